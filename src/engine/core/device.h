@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace cf {
+
+/// How the game was installed; decides whether a device counts as a developer's.
+enum class InstallMode { Store, DeveloperBuild, Adhoc, Enterprise, Editor, Unknown };
+
+/// Facts about the device that the host reads once and hands to the engine.
+struct DeviceInfo {
+  std::string uniqueIdentifier = "0000000000000000";
+  std::string model = "Desktop";
+  std::string name = "Desktop";
+  std::string language = "English";
+  std::string applicationIdentifier = "com.cinderfall.game";
+  std::string applicationVersion = "0.1.0";
+  InstallMode installMode = InstallMode::Store;
+  float dpi = 160;  ///< Dots per inch of the screen; 0 when unknown.
+};
+
+}  // namespace cf
