@@ -1,4 +1,4 @@
-# Every outside library comes from a Debian package (see the list in ./dev).
+# Every outside library comes from a Debian package (see packages.txt).
 find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)

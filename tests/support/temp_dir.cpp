@@ -7,7 +7,8 @@
 namespace cf::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "cinderfall-test-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "cinderfall-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   path = pattern;
 }

@@ -136,7 +136,9 @@ class JSONObject final : public JSONNode {
   void Add(std::string_view key, const char* text) { Add(key, MakeString(text)); }
   void Add(std::string_view key, double number) { Add(key, MakeNumber(number)); }
   void Add(std::string_view key, int number) { Add(key, MakeNumber(number)); }
-  void Add(std::string_view key, int64_t number) { Add(key, MakeNumber(static_cast<double>(number))); }
+  void Add(std::string_view key, int64_t number) {
+    Add(key, MakeNumber(static_cast<double>(number)));
+  }
   void Add(std::string_view key, bool flag) { Add(key, MakeBool(flag)); }
   /// Sets `key` whatever the value is (null included), replacing an existing value in place.
   void Set(std::string_view key, JSONPtr value);
