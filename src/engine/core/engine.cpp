@@ -47,9 +47,10 @@ Engine* Engine::TryCurrent() { return current.load(); }
 
 void Engine::AddPhase(FramePhase phase, int order, std::function<void()> work) {
   PhaseWork entry{phase, order, std::make_shared<std::function<void()>>(std::move(work))};
-  auto after = std::upper_bound(phases.begin(), phases.end(), entry, [](const auto& a, const auto& b) {
-    return std::pair(a.phase, a.order) < std::pair(b.phase, b.order);
-  });
+  auto after =
+      std::upper_bound(phases.begin(), phases.end(), entry, [](const auto& a, const auto& b) {
+        return std::pair(a.phase, a.order) < std::pair(b.phase, b.order);
+      });
   phases.insert(after, std::move(entry));
 }
 

@@ -74,7 +74,7 @@ class Engine {
   /// of creation when the engine goes. Safe from any thread.
   template <class T>
   T& Static() {
-    std::lock_guard lock(staticsLock);
+    std::lock_guard lock(staticsLock);  // recursive: a static may make others
     auto found = staticsByType.find(std::type_index(typeid(T)));
     if (found != staticsByType.end()) return *static_cast<T*>(found->second);
     auto slot = std::make_unique<StaticSlot<T>>(*this);
@@ -129,7 +129,7 @@ class Engine {
   Random random;
   ObjectTable objects;
   std::unique_ptr<TypeRegistry> types;
-  std::mutex staticsLock;
+  std::recursive_mutex staticsLock;
   std::vector<std::unique_ptr<StaticSlotBase>> statics;
   std::unordered_map<std::type_index, void*> staticsByType;
   std::vector<PhaseWork> phases;

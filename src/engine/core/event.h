@@ -25,17 +25,14 @@ class Event {
   template <class O, class C>
   void Add(O* owner, void (C::*method)(Args...)) {
     static_assert(std::is_base_of_v<C, O>, "the method must belong to the owner");
-    Handler& handler = Append(owner, [owner, method](Args... args) {
-      (owner->*method)(std::forward<Args>(args)...);
-    });
+    Handler& handler = Append(
+        owner, [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); });
     handler.method = KeyOf(method);
   }
 
   /// Adds a function object under `owner`; RemoveAll(owner) takes it away.
   template <class O, class F>
-  void Add(O* owner, F&& function)
-    requires std::is_invocable_v<F&, Args...>
-  {
+  void Add(O* owner, F&& function) requires std::is_invocable_v<F&, Args...> {
     Append(owner, std::function<void(Args...)>(std::forward<F>(function)));
   }
 

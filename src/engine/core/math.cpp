@@ -6,7 +6,8 @@ namespace cf {
 
 glm::quat QuaternionFromEuler(glm::vec3 degrees) {
   const glm::vec3 radians = glm::radians(degrees);
-  return glm::angleAxis(radians.y, kUp) * glm::angleAxis(radians.x, kRight) * glm::angleAxis(radians.z, kForward);
+  return glm::angleAxis(radians.y, kUp) * glm::angleAxis(radians.x, kRight) *
+         glm::angleAxis(radians.z, kForward);
 }
 
 glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {

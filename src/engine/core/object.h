@@ -139,7 +139,8 @@ class Ref {
  private:
   T& Checked() const {
     T* object = Get();
-    if (!object) throw DestroyedObjectError(id ? "use of a destroyed object" : "use of an unset reference");
+    if (!object)
+      throw DestroyedObjectError(id ? "use of a destroyed object" : "use of an unset reference");
     return *object;
   }
   ObjectId id;

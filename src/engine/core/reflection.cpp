@@ -119,7 +119,9 @@ JSONPtr MakeFloatNumber(float value) {
   return JSONNode::MakeNumber(shortest);
 }
 
-const EnumInfo* FindEnumInfo(ReadContext& context, std::type_index type) { return context.types.FindEnum(type); }
+const EnumInfo* FindEnumInfo(ReadContext& context, std::type_index type) {
+  return context.types.FindEnum(type);
+}
 
 const EnumInfo* FindCurrentEnumInfo(std::type_index type) {
   Engine* engine = Engine::TryCurrent();
@@ -131,7 +133,8 @@ const TypeInfo& CurrentTypeOf(std::type_index type, const char* name) {
   throw std::logic_error(std::string("type is not reflected: ") + name);
 }
 
-void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json, ReadContext& context) {
+void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json,
+                      ReadContext& context) {
   if (!json.IsObject()) context.Fail(json, "expected an object of " + type.FullName());
   for (const auto& [key, value] : json.AsObject()->Entries()) {
     const TypeInfo* declaredBy = nullptr;
@@ -141,7 +144,8 @@ void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json, 
   }
 }
 
-std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* record, WriteContext& context) {
+std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* record,
+                                              WriteContext& context) {
   auto object = MakeJSONObject();
   void* self = const_cast<void*>(record);
   type.ForEachField([&](const TypeInfo& declaredBy, const FieldInfo& field) {
@@ -153,7 +157,8 @@ std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* 
 void CopyRecordFields(const TypeInfo& type, void* to, const void* from, CopyContext& context) {
   void* source = const_cast<void*>(from);
   type.ForEachField([&](const TypeInfo& declaredBy, const FieldInfo& field) {
-    field.type->Copy(field.In(type.Upcast(to, declaredBy)), field.In(type.Upcast(source, declaredBy)), context);
+    field.type->Copy(field.In(type.Upcast(to, declaredBy)),
+                     field.In(type.Upcast(source, declaredBy)), context);
   });
 }
 

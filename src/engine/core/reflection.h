@@ -219,7 +219,8 @@ class EnumBuilder {
   EnumInfo& info;
 };
 
-/// Describes a type: its name, base, fields, methods and markers. A type's `Describe` is handed one.
+/// Describes a type: its name, base, fields, methods and markers. A type's `Describe` is handed
+/// one.
 template <class T>
 class TypeBuilder {
  public:
@@ -295,14 +296,15 @@ class TypeBuilder {
   }
 
   template <class R, class... P, class Call, size_t... I>
-  static std::shared_ptr<void> Invoke(const Call& call, void* owner, std::span<void* const> arguments,
-                                      std::index_sequence<I...>) {
+  static std::shared_ptr<void> Invoke(const Call& call, void* owner,
+                                      std::span<void* const> arguments, std::index_sequence<I...>) {
     if (arguments.size() != sizeof...(P)) throw std::invalid_argument("wrong number of arguments");
     if constexpr (std::is_void_v<R>) {
       call(owner, *static_cast<std::decay_t<P>*>(arguments[I])...);
       return nullptr;
     } else {
-      return std::make_shared<std::decay_t<R>>(call(owner, *static_cast<std::decay_t<P>*>(arguments[I])...));
+      return std::make_shared<std::decay_t<R>>(
+          call(owner, *static_cast<std::decay_t<P>*>(arguments[I])...));
     }
   }
 
@@ -311,7 +313,9 @@ class TypeBuilder {
 };
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept Described = requires(TypeBuilder<T>& builder) {
+  T::Describe(builder);
+};
 
 /// Every reflected type and enumeration of one engine, by C++ type and by full name. Each library
 /// registers its own types in its one `RegisterTypes` function.
@@ -381,7 +385,8 @@ template <class I>
 TypeBuilder<T>& TypeBuilder<T>::Implements() {
   static_assert(std::is_base_of_v<I, T>);
   info.interfaces.push_back(&registry.template Get<I>());
-  info.toInterfaces.push_back([](void* pointer) -> void* { return static_cast<I*>(static_cast<T*>(pointer)); });
+  info.toInterfaces.push_back(
+      [](void* pointer) -> void* { return static_cast<I*>(static_cast<T*>(pointer)); });
   return *this;
 }
 
@@ -403,7 +408,8 @@ const TypeInfo& TypeRegistry::Register() {
   }
   TypeBuilder<T> builder(info, *this);
   T::Describe(builder);
-  if (info.fullName.empty()) throw std::logic_error(std::string("a reflected type has no name: ") + typeid(T).name());
+  if (info.fullName.empty())
+    throw std::logic_error(std::string("a reflected type has no name: ") + typeid(T).name());
   if (Find(info.fullName)) throw std::logic_error("two reflected types are named " + info.fullName);
   byName.emplace(info.fullName, &info);
   return info;

@@ -47,9 +47,15 @@ void detail::RoutineWaitAwaiter::await_suspend(Routine::Handle handle) noexcept 
   state->suspendedFrame = engine.Time().FrameCount();
   state->condition = std::move(condition);
   switch (kind) {
-    case RoutineWait::ScaledTime: state->until = engine.Time().Time() + seconds; break;
-    case RoutineWait::RealTime: state->until = engine.Time().RealtimeSinceStartup() + seconds; break;
-    default: state->until = 0; break;
+    case RoutineWait::ScaledTime:
+      state->until = engine.Time().Time() + seconds;
+      break;
+    case RoutineWait::RealTime:
+      state->until = engine.Time().RealtimeSinceStartup() + seconds;
+      break;
+    default:
+      state->until = 0;
+      break;
   }
 }
 
@@ -112,8 +118,8 @@ void RoutineScheduler::StopAll(ObjectId owner) {
 }
 
 bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
-  return handle.slot < slots.size() && slots[handle.slot] && slots[handle.slot]->generation == handle.generation &&
-         !slots[handle.slot]->stopped;
+  return handle.slot < slots.size() && slots[handle.slot] &&
+         slots[handle.slot]->generation == handle.generation && !slots[handle.slot]->stopped;
 }
 
 size_t RoutineScheduler::RunningCount() const {
@@ -130,11 +136,16 @@ bool RoutineScheduler::IsDue(const RoutineState& state, bool endOfFrame) const {
   if (state.suspendedFrame >= engine.Time().FrameCount()) return false;
   switch (state.wait) {
     case RoutineWait::None:
-    case RoutineWait::NextFrame: return true;
-    case RoutineWait::ScaledTime: return engine.Time().Time() >= state.until;
-    case RoutineWait::RealTime: return engine.Time().RealtimeSinceStartup() >= state.until;
-    case RoutineWait::EndOfFrame: return false;
-    case RoutineWait::Condition: return !state.condition || state.condition();
+    case RoutineWait::NextFrame:
+      return true;
+    case RoutineWait::ScaledTime:
+      return engine.Time().Time() >= state.until;
+    case RoutineWait::RealTime:
+      return engine.Time().RealtimeSinceStartup() >= state.until;
+    case RoutineWait::EndOfFrame:
+      return false;
+    case RoutineWait::Condition:
+      return !state.condition || state.condition();
   }
   return false;
 }
@@ -145,7 +156,8 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
   for (uint32_t slot = 0; slot < count; ++slot) {
     RoutineState* state = slots[slot].get();
     if (!state) continue;
-    if (!state->stopped && state->owner && !detail::CurrentObjects().Resolve(state->owner)) state->stopped = true;
+    if (!state->stopped && state->owner && !detail::CurrentObjects().Resolve(state->owner))
+      state->stopped = true;
     if (state->stopped) {
       if (!state->running) Finish(slot);
       continue;
@@ -175,7 +187,8 @@ void RoutineScheduler::Resume(RoutineState& state) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& caught) {
-      engine.Logger().Error(fmt::format("a routine failed: {}", caught.what()), describeOwner(state.owner));
+      engine.Logger().Error(fmt::format("a routine failed: {}", caught.what()),
+                            describeOwner(state.owner));
     } catch (...) {
       engine.Logger().Error("a routine failed", describeOwner(state.owner));
     }

@@ -42,7 +42,9 @@ class [[nodiscard]] Routine {
   };
 
   struct promise_type {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -143,7 +145,9 @@ class RoutineScheduler {
   size_t RunningCount() const;
 
   /// How log lines name an owner; the scene sets it to give the object's path.
-  void SetOwnerDescriber(std::function<std::string(ObjectId)> describe) { describeOwner = std::move(describe); }
+  void SetOwnerDescriber(std::function<std::string(ObjectId)> describe) {
+    describeOwner = std::move(describe);
+  }
 
  private:
   friend struct RoutineState;

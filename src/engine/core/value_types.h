@@ -6,17 +6,16 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
@@ -29,8 +28,10 @@ const EnumInfo* FindEnumInfo(ReadContext& context, std::type_index type);
 const EnumInfo* FindCurrentEnumInfo(std::type_index type);
 const TypeInfo& CurrentTypeOf(std::type_index type, const char* name);
 /// Reads a reflected record's fields from an object, refusing keys that name no field.
-void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json, ReadContext& context);
-std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* record, WriteContext& context);
+void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json,
+                      ReadContext& context);
+std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* record,
+                                              WriteContext& context);
 void CopyRecordFields(const TypeInfo& type, void* to, const void* from, CopyContext& context);
 
 template <class V, class Enable = void>
@@ -79,7 +80,9 @@ struct ValueCodec<std::string> {
     if (!json.IsString()) context.Fail(json, "expected a text");
     value = json.Value();
   }
-  static JSONPtr Write(const std::string& value, WriteContext&) { return JSONNode::MakeString(value); }
+  static JSONPtr Write(const std::string& value, WriteContext&) {
+    return JSONNode::MakeString(value);
+  }
   static void Copy(std::string& to, const std::string& from, CopyContext&) { to = from; }
 };
 
@@ -97,13 +100,15 @@ struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (!found) {
       std::string names;
       for (const auto& [name, number] : info->Values()) names += (names.empty() ? "" : ", ") + name;
-      context.Fail(json, fmt::format("'{}' is no value of {} (one of: {})", json.Value(), info->FullName(), names));
+      context.Fail(json, fmt::format("'{}' is no value of {} (one of: {})", json.Value(),
+                                     info->FullName(), names));
     }
     value = static_cast<E>(*found);
   }
   static JSONPtr Write(const E& value, WriteContext&) {
     if (const EnumInfo* info = FindCurrentEnumInfo(typeid(E)))
-      if (const std::string* name = info->NameOf(static_cast<int64_t>(value))) return JSONNode::MakeString(*name);
+      if (const std::string* name = info->NameOf(static_cast<int64_t>(value)))
+        return JSONNode::MakeString(*name);
     return JSONNode::MakeNumber(static_cast<double>(static_cast<int64_t>(value)));
   }
   static void Copy(E& to, const E& from, CopyContext&) { to = from; }
@@ -151,7 +156,9 @@ struct ValueCodec<Ref<T>> {
     const TypeInfo& wanted = context.types.Get<T>();
     value = Ref<T>(static_cast<T*>(context.ResolveReference(json, wanted).Get()));
   }
-  static JSONPtr Write(const Ref<T>& value, WriteContext& context) { return context.NameReference(value.Get()); }
+  static JSONPtr Write(const Ref<T>& value, WriteContext& context) {
+    return context.NameReference(value.Get());
+  }
   static void Copy(Ref<T>& to, const Ref<T>& from, CopyContext& context) {
     to = Ref<T>(static_cast<T*>(detail::CurrentObjects().Resolve(context.Remap(from.Id()))));
   }
@@ -222,14 +229,17 @@ struct ValueCodec<std::map<std::string, V>> {
   static void Read(std::map<std::string, V>& value, const JSONNode& json, ReadContext& context) {
     if (!json.IsObject()) context.Fail(json, "expected an object");
     value.clear();
-    for (const auto& [key, element] : json.AsObject()->Entries()) ValueCodec<V>::Read(value[key], *element, context);
+    for (const auto& [key, element] : json.AsObject()->Entries())
+      ValueCodec<V>::Read(value[key], *element, context);
   }
   static JSONPtr Write(const std::map<std::string, V>& value, WriteContext& context) {
     auto object = MakeJSONObject();
-    for (const auto& [key, element] : value) object->Set(key, ValueCodec<V>::Write(element, context));
+    for (const auto& [key, element] : value)
+      object->Set(key, ValueCodec<V>::Write(element, context));
     return object;
   }
-  static void Copy(std::map<std::string, V>& to, const std::map<std::string, V>& from, CopyContext& context) {
+  static void Copy(std::map<std::string, V>& to, const std::map<std::string, V>& from,
+                   CopyContext& context) {
     to.clear();
     for (const auto& [key, element] : from) ValueCodec<V>::Copy(to[key], element, context);
   }
@@ -243,9 +253,18 @@ struct ValueCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object,
   static void Read(V& value, const JSONNode& json, ReadContext& context) {
     ReadRecordFields(context.types.Get<V>(), &value, json, context);
   }
-  static JSONPtr Write(const V& value, WriteContext& context) { return WriteRecordFields(Type(), &value, context); }
-  static void Copy(V& to, const V& from, CopyContext& context) { CopyRecordFields(Type(), &to, &from, context); }
+  static JSONPtr Write(const V& value, WriteContext& context) {
+    return WriteRecordFields(Type(), &value, context);
+  }
+  static void Copy(V& to, const V& from, CopyContext& context) {
+    CopyRecordFields(Type(), &to, &from, context);
+  }
 };
+
+template <class V>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
 
 template <class V>
 class ValueTypeImpl final : public ValueType {
@@ -267,7 +286,7 @@ class ValueTypeImpl final : public ValueType {
       return nullptr;
   }
   const TypeInfo* Reflected() const override {
-    if constexpr (requires { typename V::element_type; } && std::is_same_v<V, Ref<typename V::element_type>>)
+    if constexpr (IsRef<V>::value)
       return &CurrentTypeOf(typeid(typename V::element_type), "reference");
     else if constexpr (Described<V>)
       return &CurrentTypeOf(typeid(V), typeid(V).name());
