@@ -43,7 +43,10 @@ class JSONParseError : public std::runtime_error {
 /// - adding a key replaces the value of an existing key;
 /// - an addition is ignored when the value is absent, is a JSON null, its key is empty, or its
 ///   text form is empty (an empty string);
-/// - adding an absent node to an array is ignored.
+/// - adding an absent node (or a null pointer) to an array is ignored; a JSON null is kept there.
+///
+/// Nothing here is safe to share between threads while one of them changes it; reading a tree
+/// from several threads at once is safe. Absent() and Parse may be used from any thread.
 class JSONNode : public std::enable_shared_from_this<JSONNode> {
  public:
   virtual ~JSONNode() = default;
@@ -78,8 +81,11 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
 
   /// The text form: a string's own text, a number or bool as written in JSON, "null" for null,
   /// "" for the placeholder, and the compact JSON text of arrays and objects.
+  /// A custom node gets its compact JSON text unless it overrides this.
   virtual std::string Value() const;
 
+  /// Reads of a string parse its text ("12" reads 12, "true" reads true; text that is no number
+  /// reads 0). Integer reads of a number truncate toward zero and saturate at the type's limits.
   double AsDouble() const;
   float AsFloat() const { return static_cast<float>(AsDouble()); }
   int AsInt() const;
@@ -93,7 +99,8 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
   virtual JSONArray* AsArray() { return nullptr; }
   virtual const JSONArray* AsArray() const { return nullptr; }
 
-  /// JSON text, compact (indent < 0) or indented by `indent` spaces a level.
+  /// JSON text, compact (indent < 0) or indented by `indent` spaces a level, one member a line.
+  /// The placeholder writes as null.
   std::string ToString(int indent = -1) const;
   virtual void WriteTo(std::string& out, int indent, int depth) const = 0;
 
@@ -118,6 +125,11 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
 
 class JSONObject final : public JSONNode {
  public:
+  JSONObject();
+  JSONObject(const JSONObject& other);  ///< Shares the children of `other`.
+  JSONObject& operator=(const JSONObject& other);
+  ~JSONObject() override;
+
   JSONNodeType Tag() const override { return JSONNodeType::Object; }
   size_t Count() const override { return entries.size(); }
   bool HasKey(std::string_view key) const override;
@@ -148,7 +160,16 @@ class JSONObject final : public JSONNode {
   const std::vector<std::pair<std::string, JSONPtr>>& Entries() const { return entries; }
 
  private:
-  std::vector<std::pair<std::string, JSONPtr>> entries;
+  struct KeyIndex;
+
+  size_t Find(std::string_view key) const;  ///< Position of `key`, or Count().
+  void Append(std::string_view key, JSONPtr value);
+  void ReindexIfLarge();
+
+  std::vector<std::pair<std::string, JSONPtr>> entries;  ///< Never holds a null pointer.
+  /// Key to position; kept by the mutators once the object is large, so lookups stay cheap and
+  /// reads never write.
+  std::unique_ptr<KeyIndex> index;
 };
 
 class JSONArray final : public JSONNode {
@@ -162,22 +183,24 @@ class JSONArray final : public JSONNode {
   const JSONArray* AsArray() const override { return this; }
   void WriteTo(std::string& out, int indent, int depth) const override;
 
-  /// Appends `value`; an absent one is ignored.
+  /// Appends `value`; an absent one or a null pointer is ignored.
   void Add(JSONPtr value);
-  /// Replaces the element at `index`; past the end it appends.
+  /// Replaces the element at `index`; past the end it appends. A null pointer stores a JSON null.
   void Set(size_t index, JSONPtr value);
+  /// Removes the element at `index`; returns it, or null past the end.
   JSONPtr RemoveAt(size_t index);
 
   const std::vector<JSONPtr>& Items() const { return items; }
 
  private:
-  std::vector<JSONPtr> items;
+  std::vector<JSONPtr> items;  ///< Never holds a null pointer.
 };
 
 std::shared_ptr<JSONObject> MakeJSONObject();
 std::shared_ptr<JSONArray> MakeJSONArray();
 
-/// Appends `text` to `out` as a quoted JSON string.
+/// Appends `text` to `out` as a quoted JSON string. Bytes that are not UTF-8 are written as
+/// U+FFFD, so that the text always reads back.
 void WriteJSONString(std::string& out, std::string_view text);
 
 }  // namespace cf
