@@ -17,6 +17,7 @@ ContentError::ContentError(std::string inFile, SourcePosition at, const std::str
 
 Ref<Object> ReadContext::ResolveReference(const JSONNode& name, const TypeInfo& wanted) {
   Fail(name, fmt::format("a reference to a {} cannot be read here", wanted.FullName()));
+  throw std::logic_error("unreachable");  // an override of Fail that returned
 }
 
 void ReadContext::Fail(const JSONNode& at, const std::string& message) {

@@ -101,7 +101,7 @@ TEST_F(WorldTest, ExecutionOrderDecidesCreationFirstFrameAndUpdates) {
 
 TEST_F(WorldTest, ObjectDestroyedDuringItsOwnUpdateGoesAtTheEndOfTheFrame) {
   Ref<Recorder> a = Make("a");
-  Ref<Recorder> b = Make("b");
+  [[maybe_unused]] Ref<Recorder> b = Make("b");
   a->onUpdate = [&](Recorder& self) {
     world.Destroy(self.Owner());
     world.Destroy(self.Owner());  // twice is harmless
@@ -142,7 +142,7 @@ TEST_F(WorldTest, AnInactiveObjectIsCreatedOnlyWhenFirstActivated) {
 
 TEST_F(WorldTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   Ref<Recorder> a = Make("a");
-  Ref<Recorder> b = Make("b");
+  [[maybe_unused]] Ref<Recorder> b = Make("b");
   a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
   std::vector<std::string> errors;
   engine.Logger().AddListener(this, [&](const LogEntry& entry) {
