@@ -1,0 +1,132 @@
+#include "toolkit/singletons.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace cf {
+namespace {
+
+class Beacon final : public EngineSingleton<Beacon> {
+ public:
+  static void Describe(TypeBuilder<Beacon>& type) { type.Named("Test.Beacon").Base<Component>(); }
+};
+
+/// Reads the singleton while it is being destroyed, as a shutting-down component might.
+class LateReader final : public Component {
+ public:
+  static void Describe(TypeBuilder<LateReader>& type) {
+    type.Named("Test.LateReader").Base<Component>();
+  }
+  bool* readNull = nullptr;
+
+ protected:
+  void OnDestroy() override { *readNull = !Beacon::Instance(); }
+};
+
+struct Lines {
+  std::vector<std::pair<LogLevel, std::string>> all;
+  bool Has(LogLevel level, const std::string& text) const {
+    for (const auto& [l, message] : all)
+      if (l == level && message == text) return true;
+    return false;
+  }
+};
+
+struct EngineSingletonTest : ::testing::Test {
+  Lines lines;  // outlives the engine, whose shutdown still logs
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineOptions{.echoLog = false});
+  World& world = World::Of(*engine);
+
+  EngineSingletonTest() {
+    engine->Logger().AddListener(this, [this](const LogEntry& entry) {
+      lines.all.emplace_back(entry.level, entry.message);
+    });
+    world.CreateScene("level");
+  }
+  size_t BeaconCount() { return world.FindObjectsOfType<Beacon>(true).size(); }
+  bool Kept(const Component& component) {
+    return world.GetScene(component.Owner().Scene())->buildIndex == -1;
+  }
+};
+
+const std::string kQuitWarning =
+    "[EngineSingleton] Instance 'Test.Beacon' already destroyed on application quit. Won't create "
+    "again - returning null.";
+
+TEST_F(EngineSingletonTest, MadeOnceOnAKeptObjectNamedAfterTheType) {
+  Ref<Beacon> first = Beacon::Instance();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Owner().Name(), "~Test.Beacon");
+  EXPECT_TRUE(Kept(*first));
+  EXPECT_EQ(Beacon::Instance(), first);
+  EXPECT_EQ(BeaconCount(), 1u);
+}
+
+TEST_F(EngineSingletonTest, OnePlacedInASceneIsUsedAndKept) {
+  Ref<SceneObject> placed = world.CreateObject("placed");
+  Ref<Beacon> beacon = placed->AddComponent<Beacon>();
+  EXPECT_EQ(Beacon::Instance(), beacon);
+  EXPECT_TRUE(Kept(*beacon));
+  EXPECT_TRUE(
+      lines.Has(LogLevel::Info, "[EngineSingleton] Using instance already created: placed"));
+}
+
+TEST_F(EngineSingletonTest, TwoInTheScenesLogTheErrorAndTheFirstServesWhereItIs) {
+  Ref<Beacon> a = world.CreateObject("a")->AddComponent<Beacon>();
+  world.CreateObject("b")->AddComponent<Beacon>();
+  EXPECT_EQ(Beacon::Instance(), a);
+  EXPECT_TRUE(lines.Has(LogLevel::Error,
+                        "[EngineSingleton] Something went really wrong  - there should never be "
+                        "more than 1 singleton! Reopenning the scene might fix it."));
+  EXPECT_FALSE(Kept(*a));
+}
+
+TEST_F(EngineSingletonTest, AfterTheQuitNotificationReadsGiveNullAndMakeNothing) {
+  world.NotifyQuit();
+  EXPECT_FALSE(Beacon::Instance());
+  EXPECT_TRUE(lines.Has(LogLevel::Warning, kQuitWarning));
+  EXPECT_EQ(BeaconCount(), 0u);
+}
+
+TEST_F(EngineSingletonTest, DestroyingTheKeptOneMeansQuittingButAnOrdinaryOneIsReplaced) {
+  Ref<Beacon> ordinary = world.CreateObject("ordinary")->AddComponent<Beacon>();
+  world.Destroy(*ordinary);  // before it was ever read, so it was never kept
+  engine->StepFrames(1);
+  Ref<Beacon> made = Beacon::Instance();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Owner().Name(), "~Test.Beacon");
+
+  world.Destroy(made->Owner());
+  engine->StepFrames(1);
+  EXPECT_FALSE(Beacon::Instance());
+  EXPECT_TRUE(lines.Has(LogLevel::Warning, kQuitWarning));
+  EXPECT_EQ(BeaconCount(), 0u);
+}
+
+TEST_F(EngineSingletonTest, AReadDuringEngineShutdownGivesNullWithTheWarning) {
+  ASSERT_TRUE(Beacon::Instance());
+  bool readNull = false;
+  world.CreateObject("reader")->AddComponent<LateReader>()->readNull = &readNull;
+  engine.reset();
+  EXPECT_TRUE(readNull);
+  EXPECT_TRUE(lines.Has(LogLevel::Warning, kQuitWarning));
+}
+
+struct Counter {
+  int value = 0;
+};
+
+TEST(ClassSingleton, OneObjectPerEngine) {
+  {
+    Engine engine({.echoLog = false});
+    ClassSingleton<Counter>::Instance().value = 3;
+    EXPECT_EQ(&ClassSingleton<Counter>::Instance(), &ClassSingleton<Counter>::Instance());
+    EXPECT_EQ(ClassSingleton<Counter>::Instance().value, 3);
+  }
+  Engine restarted({.echoLog = false});
+  EXPECT_EQ(ClassSingleton<Counter>::Instance().value, 0);
+}
+
+}  // namespace
+}  // namespace cf
