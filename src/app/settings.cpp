@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -55,18 +57,17 @@ struct Reader {
 
   [[noreturn]] void Fail(SourcePosition where, const std::string& message) const {
     std::string place = file.string();
-    if (where.line > 0)
-      place += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
-    throw SettingsError(place + ": " + message);
+    if (where.line > 0) place += fmt::format(":{}:{}", where.line, where.column);
+    throw SettingsError(fmt::format("{}: {}", place, message));
   }
 
   std::string Text(const std::string& key, const JSONNode& value) const {
-    if (!value.IsString()) Fail(value.Position(), "setting '" + key + "' must be a text");
+    if (!value.IsString()) Fail(value.Position(), fmt::format("setting '{}' must be a text", key));
     return value.Value();
   }
 
   std::vector<std::string> Texts(const std::string& key, const JSONNode& value) const {
-    const std::string fault = "setting '" + key + "' must be a list of texts";
+    const std::string fault = fmt::format("setting '{}' must be a list of texts", key);
     if (!value.IsArray()) Fail(value.Position(), fault);
     std::vector<std::string> texts;
     for (const JSONPtr& item : value.AsArray()->Items()) {
@@ -80,9 +81,9 @@ struct Reader {
     if (key == staffAccountsKey) return void(settings.staffAccounts = Texts(key, value));
     for (const auto& setting : textSettings)
       if (key == setting.key) return void(settings.*setting.field = Text(key, value));
-    std::string message = "unknown setting '" + key + "'";
+    std::string message = fmt::format("unknown setting '{}'", key);
     if (std::optional<std::string> like = KnownKeyLike(key))
-      message += "; did you mean '" + *like + "'?";
+      message += fmt::format("; did you mean '{}'?", *like);
     Fail({}, message);
   }
 };

@@ -1,6 +1,7 @@
 #include "engine/core/file_io.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@ namespace {
 std::string Reason(int error) { return std::generic_category().message(error); }
 
 [[noreturn]] void Fail(std::string_view doing, const std::filesystem::path& path, int error) {
-  throw FileError(std::string(doing) + " " + path.string() + ": " + Reason(error));
+  throw FileError(fmt::format("{} {}: {}", doing, path.string(), Reason(error)));
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
@@ -48,7 +49,7 @@ class AtomicWrite {
 
   void Run(std::string_view bytes) {
     std::string pattern =
-        (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+        (FolderOf(target) / fmt::format(".{}.tmp-XXXXXX", target.filename().string())).string();
     if (Faulted(WriteStep::Open) || (fd = ::mkostemp(pattern.data(), O_CLOEXEC)) < 0) Failed();
     temporary = pattern;
 
@@ -126,8 +127,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 std::filesystem::path SetAside(const std::filesystem::path& path) {
   for (int n = 1;; ++n) {
-    std::filesystem::path aside = path;
-    aside += ".unreadable-" + std::to_string(n);
+    std::filesystem::path aside = fmt::format("{}.unreadable-{}", path.string(), n);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
       return aside;
     if (errno == EEXIST) continue;

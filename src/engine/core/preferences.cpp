@@ -1,5 +1,7 @@
 #include "engine/core/preferences.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,7 +69,7 @@ JSONPtr ToJSON(const Value& value) {
 Value FromJSON(const std::string& key, const JSONNode& tagged) {
   const std::vector<std::string> tags = tagged.Keys();
   if (!tagged.IsObject() || tags.size() != 1)
-    throw BadFile("'" + key + "' is not one tagged value like {\"int\": 5}");
+    throw BadFile(fmt::format("'{}' is not one tagged value like {{\"int\": 5}}", key));
   const std::string& tag = tags.front();
   const JSONNode& json = tagged[tag];
   if (tag == "int" && json.IsNumber()) {
@@ -79,7 +81,7 @@ Value FromJSON(const std::string& key, const JSONNode& tagged) {
   } else if (tag == "string" && json.IsString()) {
     return json.Value();
   }
-  throw BadFile("'" + key + "' holds no valid " + tag + " value");
+  throw BadFile(fmt::format("'{}' holds no valid {} value", key, tag));
 }
 
 }  // namespace
@@ -128,9 +130,8 @@ struct Preferences::Store {
   }
 
   void Load() {
-    std::optional<std::string> text;
     try {
-      text = ReadFile(file);
+      const std::optional<std::string> text = ReadFile(file);
       if (!text) return;
       const JSONPtr root = JSONNode::Parse(*text);
       if (!root->IsObject()) throw BadFile("it is not a JSON object");
@@ -139,9 +140,8 @@ struct Preferences::Store {
         entries.emplace_back(key, FromJSON(key, *tagged));
       }
     } catch (const JSONParseError& error) {
-      SetAsideUnreadable(std::string(error.what()) + " at line " +
-                         std::to_string(error.where.line) + ", column " +
-                         std::to_string(error.where.column));
+      SetAsideUnreadable(fmt::format("{} at line {}, column {}", error.what(), error.where.line,
+                                     error.where.column));
     } catch (const std::exception& error) {
       SetAsideUnreadable(error.what());
     }
@@ -150,15 +150,17 @@ struct Preferences::Store {
   void SetAsideUnreadable(const std::string& reason) {
     entries.clear();
     indexOf.clear();
-    const std::string start = "the preferences in " + file.string() + " cannot be read (" + reason;
     try {
       const std::filesystem::path aside = SetAside(file);
-      engine.Logger().Warning(start + "); moved them to " + aside.string() +
-                              " and started with no preferences");
+      engine.Logger().Warning(fmt::format(
+          "the preferences in {} cannot be read ({}); moved them to {} and started with none",
+          file.string(), reason, aside.string()));
     } catch (const FileError& error) {
       writable = false;
-      engine.Logger().Warning(start + ") nor moved aside (" + error.what() +
-                              "); no preferences will be saved in this run");
+      engine.Logger().Warning(fmt::format(
+          "the preferences in {} cannot be read ({}) nor moved aside ({}); none will be saved "
+          "in this run",
+          file.string(), reason, error.what()));
     }
   }
 
@@ -175,12 +177,14 @@ struct Preferences::Store {
     try {
       std::error_code error;
       std::filesystem::create_directories(file.parent_path(), error);
-      if (error) throw FileError("cannot write " + file.string() + ": " + error.message());
+      if (error)
+        throw FileError(fmt::format("cannot write {}: {}", file.string(), error.message()));
       WriteFileAtomically(file, Serialize());
     } catch (const FileError& error) {
       if (!warned)
-        engine.Logger().Warning(std::string("preferences not saved: ") + error.what() +
-                                "; they are kept, and written again after the next change");
+        engine.Logger().Warning(fmt::format(
+            "preferences not saved: {}; they are kept, and written again after the next change",
+            error.what()));
       warned = true;
       return false;
     }
