@@ -248,6 +248,11 @@ struct ValueCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object,
 };
 
 template <class V>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class V>
 class ValueTypeImpl final : public ValueType {
  public:
   std::string Name() const override { return ValueCodec<V>::Name(); }
@@ -267,7 +272,7 @@ class ValueTypeImpl final : public ValueType {
       return nullptr;
   }
   const TypeInfo* Reflected() const override {
-    if constexpr (requires { typename V::element_type; } && std::is_same_v<V, Ref<typename V::element_type>>)
+    if constexpr (IsRef<V>::value)
       return &CurrentTypeOf(typeid(typename V::element_type), "reference");
     else if constexpr (Described<V>)
       return &CurrentTypeOf(typeid(V), typeid(V).name());
