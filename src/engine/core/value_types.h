@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -65,10 +66,14 @@ struct ValueCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
     }
   }
   static JSONPtr Write(const V& value, WriteContext&) {
-    if constexpr (std::is_same_v<V, float>)
+    if constexpr (std::is_same_v<V, float>) {
       return MakeFloatNumber(value);
-    else
+    } else if constexpr (std::is_integral_v<V>) {
+      if (std::in_range<int64_t>(value)) return JSONNode::MakeInteger(static_cast<int64_t>(value));
       return JSONNode::MakeNumber(static_cast<double>(value));
+    } else {
+      return JSONNode::MakeNumber(static_cast<double>(value));
+    }
   }
   static void Copy(V& to, const V& from, CopyContext&) { to = from; }
 };
