@@ -1,7 +1,9 @@
 #include "startup/register_types.h"
 
 #include "engine/scene/world.h"
+#include "startup/flow_buttons.h"
 #include "startup/game_state.h"
+#include "startup/gameflow.h"
 #include "startup/injection.h"
 
 namespace cf {
@@ -13,6 +15,16 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<ITypeLookable>();
   types.Register<TypeLookup>();
   types.Register<GameManager>();
+  DescribeFlowEnums(types);
+  types.Register<GameFlowParameter>();
+  types.Register<GameTransitionCondition>();
+  types.Register<GameState>();
+  types.Register<GameTransition>();
+  types.Register<GameFlowGraph>();
+  types.Register<GameStateData>();
+  types.Register<GameFlow>();
+  types.Register<SetGameFlowParameter>();
+  types.Register<SetGameStateButton>();
 }
 
 void RegisterStartup(Engine& engine, StartupOptions) {
