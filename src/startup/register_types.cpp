@@ -5,6 +5,7 @@
 #include "startup/game_state.h"
 #include "startup/gameflow.h"
 #include "startup/injection.h"
+#include "startup/services.h"
 
 namespace cf {
 
@@ -25,6 +26,10 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<GameFlow>();
   types.Register<SetGameFlowParameter>();
   types.Register<SetGameStateButton>();
+  types.Register<IService>();
+  types.Register<IServiceAsync>();
+  types.Register<ServicesManagerSettings>();
+  types.Register<ServicesManager>();
 }
 
 void RegisterStartup(Engine& engine, StartupOptions) {
