@@ -6,6 +6,7 @@
 #include "startup/gameflow.h"
 #include "startup/injection.h"
 #include "startup/services.h"
+#include "startup/staff.h"
 
 namespace cf {
 
@@ -30,12 +31,15 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<IServiceAsync>();
   types.Register<ServicesManagerSettings>();
   types.Register<ServicesManager>();
+  types.Register<IsPellixerAsset>();
 }
 
-void RegisterStartup(Engine& engine, StartupOptions) {
+void RegisterStartup(Engine& engine, StartupOptions options) {
   RegisterTypes(engine.Types());
+  PellixerChecker::SetPellixerGameAccounts(std::move(options.staffAccounts));
   World& world = World::Of(engine);
   world.AddLoadHook(LoadHook::BeforeFirstScene, [&world] { Injection::FeedDependencies(world); });
+  world.AddLoadHook(LoadHook::AfterFirstScene, [] { PellixerChecker::OnGameStartStatic(); });
 }
 
 }  // namespace cf
