@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+
+#include "support/temp_dir.h"
 
 namespace cf {
 namespace {
@@ -111,6 +115,64 @@ TEST_F(EngineSingletonTest, AReadDuringEngineShutdownGivesNullWithTheWarning) {
   engine.reset();
   EXPECT_TRUE(readNull);
   EXPECT_TRUE(lines.Has(LogLevel::Warning, kQuitWarning));
+}
+
+class Tuning final : public AssetSingleton<Tuning> {
+ public:
+  static void Describe(TypeBuilder<Tuning>& type) {
+    type.Named("Test.Settings.Tuning").Base<Asset>().Field("level", &Tuning::level);
+  }
+  int level = 1;
+  int inits = 0;
+
+ private:
+  void OnInit() override { ++inits; }
+};
+
+class Other final : public Asset {
+ public:
+  static void Describe(TypeBuilder<Other>& type) {
+    type.Named("Test.Other").Base<Asset>().Field("level", &Other::level);
+  }
+  int level = 0;
+};
+
+TEST(AssetSingleton, LooksAtTheRootThenTheLoadedAssetsThenTheDataFolderThenMakesOne) {
+  const auto tuning = [](int level) {
+    return fmt::format(R"({{"type": "Test.Settings.Tuning", "level": {}}})", level);
+  };
+  const struct {
+    std::map<std::string, std::string> files;
+    const char* loadedFirst;  ///< An asset loaded before the first read, if any.
+    int level;
+  } cases[] = {
+      {{}, nullptr, 1},
+      {{{"resources/DruneData/Tuning.json", tuning(3)}}, nullptr, 3},
+      {{{"resources/Tuning.json", tuning(2)}, {"resources/DruneData/Tuning.json", tuning(3)}},
+       nullptr,
+       2},
+      {{{"tuning/extra.json", tuning(5)}, {"resources/DruneData/Tuning.json", tuning(3)}},
+       "tuning/extra",
+       5},
+      {{{"resources/DruneData/Tuning.json", R"({"type": "Test.Other", "level": 4})"}}, nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    test::TempDir assets;
+    for (const auto& [path, text] : c.files) {
+      std::filesystem::create_directories((assets / path).parent_path());
+      std::ofstream(assets / path) << text;
+    }
+    Engine engine({.assetsFolder = assets.Path(), .echoLog = false});
+    engine.Types().Register<Tuning>();
+    engine.Types().Register<Other>();
+    if (c.loadedFirst) engine.Static<Assets>().Load<Tuning>(c.loadedFirst);
+    Ref<Tuning> found = Tuning::Instance();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->level, c.level) << c.files.size();
+    EXPECT_EQ(found->inits, 1);
+    EXPECT_EQ(Tuning::Instance(), found);
+    EXPECT_EQ(found->inits, 1);
+  }
 }
 
 struct Counter {
