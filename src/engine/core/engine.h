@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +101,9 @@ class Engine {
   /// True from the start of shutdown on.
   bool IsQuitting() const { return quitting; }
 
+  /// Whether the caller runs on the engine's main thread: the one that constructed it.
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
+
  private:
   struct StaticSlotBase {
     virtual ~StaticSlotBase() = default;
@@ -124,6 +128,7 @@ class Engine {
   void RunPhase(FramePhase phase);
 
   EngineOptions options;
+  const std::thread::id mainThread = std::this_thread::get_id();
   Log log;
   Clock clock;
   Random random;
