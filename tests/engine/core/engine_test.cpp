@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace cf {
 namespace {
@@ -13,6 +15,17 @@ TEST(Engine, KnowsItsMainThreadAsTheOneThatMadeIt) {
   std::thread([&] { elsewhere = engine.IsMainThread(); }).join();
   EXPECT_TRUE(engine.IsMainThread());
   EXPECT_FALSE(elsewhere);
+}
+
+TEST(Engine, WorkRegisteredFromAnotherThreadJoinsAtTheNextFrame) {
+  Engine engine{{.echoLog = false}};
+  std::vector<std::string> ran;
+  engine.AddPhase(FramePhase::Update, 0, [&ran] { ran.push_back("update"); });
+  std::thread([&] {
+    engine.AddPhase(FramePhase::Input, 0, [&ran] { ran.push_back("input"); });
+  }).join();
+  engine.StepFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"input", "update"}));
 }
 
 }  // namespace
