@@ -36,14 +36,9 @@ constexpr int kFrameHookOrder = -1000;
 /// The executor's state for one engine: the queues, which outlive any one executor, and the
 /// executor in use.
 struct ExecutorState {
-  explicit ExecutorState(Engine& owner) : engine(owner) {
-    if (engine.IsMainThread()) InstallFrameHook();
-  }
-
   /// At the start of every frame, makes an executor when work waits and none is in use: work
   /// queued from other threads never makes one itself.
-  void InstallFrameHook() {
-    hookInstalled = true;
+  explicit ExecutorState(Engine& owner) : engine(owner) {
     engine.AddPhase(FramePhase::Input, kFrameHookOrder, [this] {
       if (HasWork() && !instance) MainThreadExecutor::InitEngineThread(true);
     });
@@ -68,7 +63,6 @@ struct ExecutorState {
   // Main thread only.
   Ref<MainThreadExecutor> instance;
   bool alreadyInstantiate = false;  ///< An executor object was made by the executor itself.
-  bool hookInstalled = false;
 };
 
 }  // namespace detail
@@ -77,20 +71,13 @@ namespace {
 
 using detail::ExecutorState;
 
-/// The state, for the main thread: the frame hook is installed by the first main-thread use
-/// when the state was made elsewhere.
-ExecutorState& StateOnMain(Engine& engine) {
-  ExecutorState& state = engine.Static<ExecutorState>();
-  if (!state.hookInstalled) state.InstallFrameHook();
-  return state;
-}
+ExecutorState& StateOf(Engine& engine) { return engine.Static<ExecutorState>(); }
 
 /// The state for a producer on any thread; on the main thread, the executor is made first.
 ExecutorState& StateForQueueing() {
   Engine& engine = Engine::Current();
-  if (!engine.IsMainThread()) return engine.Static<ExecutorState>();
-  ExecutorState& state = StateOnMain(engine);
-  if (!state.instance) MainThreadExecutor::InitEngineThread(true);
+  ExecutorState& state = StateOf(engine);
+  if (engine.IsMainThread() && !state.instance) MainThreadExecutor::InitEngineThread(true);
   return state;
 }
 
@@ -153,14 +140,14 @@ void MainThreadExecutor::StopAllCoroutine() {
 // The executor object ----------------------------------------------------------------------------
 
 Ref<MainThreadExecutor> MainThreadExecutor::Instance() {
-  ExecutorState& state = StateOnMain(Engine::Current());
+  ExecutorState& state = StateOf(Engine::Current());
   return state.instance ? state.instance : nullptr;
 }
 
 void MainThreadExecutor::InitEngineThread(bool visible) {
   Engine& engine = Engine::Current();
   if (!engine.IsMainThread() || engine.IsQuitting()) return;
-  ExecutorState& state = StateOnMain(engine);
+  ExecutorState& state = StateOf(engine);
   if (state.instance) return;
   World& world = World::Of(engine);
   if (world.IsQuitting()) return;
@@ -171,7 +158,7 @@ void MainThreadExecutor::InitEngineThread(bool visible) {
 }
 
 void MainThreadExecutor::OnCreate() {
-  state = &StateOnMain(Engine::Current());
+  state = &StateOf(Engine::Current());
   // One placed in a scene by hand still brings the real executor object beside it; both drain.
   if (!state->alreadyInstantiate) InitEngineThread(true);
 }

@@ -19,7 +19,7 @@ struct ExecutorThreadsTest : ::testing::Test {
 };
 
 TEST_F(ExecutorThreadsTest, WorkFromTwoThreadsRunsInTheOrderItWasQueued) {
-  EXPECT_FALSE(MainThreadExecutor::Instance());
+  // The first use of the executor in this run is on the workers.
   constexpr int kEach = 200;
   std::mutex ticketing;  // makes the ticket order the order in which the queue took the work
   int nextTicket = 0;
