@@ -72,6 +72,8 @@ class World {
   /// A copy of `original` and its descendants, under `parent` or at the root of the active scene.
   /// References between the copied objects point into the copy.
   Ref<SceneObject> Instantiate(const SceneObject& original, Ref<Transform> parent = nullptr);
+  /// A copy of `original` and its descendants at the root of `scene`.
+  Ref<SceneObject> InstantiateIn(SceneId scene, const SceneObject& original);
   /// Moves a root object into the scene of kept objects.
   void DontDestroyOnLoad(SceneObject& object);
 
@@ -87,6 +89,10 @@ class World {
    private:
     World& world;
   };
+
+  /// Runs a component's OnAuthor. Content loaders call it once its fields are read, before its
+  /// creation callbacks; what it throws reaches the caller.
+  static void Author(Component& component) { component.OnAuthor(); }
 
   // Searches -----------------------------------------------------------------------------------
 
@@ -163,6 +169,7 @@ class World {
   };
 
   Ref<SceneObject> NewObject(std::string name, SceneId scene);
+  Ref<SceneObject> Copy(const SceneObject& original, Ref<Transform> parent, SceneId scene);
   Ref<Component> NewComponent(SceneObject& object, const TypeInfo& type);
   void Awaken(Component& component);
   void Activate(Component& component);
