@@ -8,7 +8,7 @@
 #include "startup/services.h"
 #include "startup/staff.h"
 
-namespace cf {
+namespace cf::startup {
 
 void RegisterTypes(TypeRegistry& types) {
   types.Register<IOCContainer>();
@@ -42,4 +42,4 @@ void RegisterStartup(Engine& engine, StartupOptions options) {
   world.AddLoadHook(LoadHook::AfterFirstScene, [] { PellixerChecker::OnGameStartStatic(); });
 }
 
-}  // namespace cf
+}  // namespace cf::startup

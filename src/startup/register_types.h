@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 
-namespace cf {
+namespace cf::startup {
 
 /// Registers the reflected types of the start-up library.
 void RegisterTypes(TypeRegistry& types);
@@ -20,4 +20,4 @@ struct StartupOptions {
 /// before the first scene loads.
 void RegisterStartup(Engine& engine, StartupOptions options = {});
 
-}  // namespace cf
+}  // namespace cf::startup

@@ -13,7 +13,7 @@ struct GameStateTest : ::testing::Test {
   Engine engine{{.echoLog = false}};
   World& world = World::Of(engine);
   GameStateTest() {
-    RegisterTypes(engine.Types());
+    startup::RegisterTypes(engine.Types());
     world.CreateScene("main");
   }
 };

@@ -34,7 +34,7 @@ struct Flow {
   std::vector<std::string> changes;  ///< "previous>current" for each OnGameStateChanged.
 
   Flow() {
-    RegisterTypes(engine.Types());
+    startup::RegisterTypes(engine.Types());
     world.CreateScene("main");
     engine.Logger().AddListener(this, [this](const LogEntry& entry) {
       if (entry.level != LogLevel::Info) lines.emplace_back(entry.level, entry.message);
@@ -363,7 +363,7 @@ TEST(Flow, TheGamesGraphRunsTheHandlersThatSceneDataBindsToItsStates) {
   Engine engine({.assetsFolder = assets, .echoLog = false});
   World& world = World::Of(engine);
   scene::RegisterTypes(engine.Types());
-  RegisterTypes(engine.Types());
+  startup::RegisterTypes(engine.Types());
   engine.Types().Register<FlowProbe>();
   world.SetSceneSource([](World& into, SceneId id, const std::string&) {
     ReadSceneText(into, id, kFlowScene, "flow scene");

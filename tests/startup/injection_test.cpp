@@ -57,7 +57,7 @@ struct InjectionTest : ::testing::Test {
   std::map<std::string, std::function<void(SceneId)>> scenes;
 
   InjectionTest() {
-    RegisterStartup(engine);
+    startup::RegisterStartup(engine);
     engine.Types().Register<CamManager>();
     engine.Types().Register<Scoreboard>();
     engine.Types().Register<Volcano>();

@@ -84,7 +84,7 @@ struct ServicesTest : ::testing::Test {
   World& world = World::Of(engine);
 
   ServicesTest() {
-    RegisterTypes(engine.Types());
+    startup::RegisterTypes(engine.Types());
     engine.Types().Register<Ledger>();
     engine.Types().Register<Broken>();
     engine.Types().Register<Consent>();

@@ -43,7 +43,7 @@ TEST(PellixerChecker, InstallsBelowAStoreOneAreStaffAndOtherwiseOnlyListedAccoun
   for (const auto& c : cases) {
     Engine engine(
         {.assetsFolder = assets.Path(), .device = {.installMode = c.mode}, .echoLog = false});
-    RegisterStartup(engine, {.staffAccounts = kStaff});
+    startup::RegisterStartup(engine, {.staffAccounts = kStaff});
     EXPECT_EQ(PellixerChecker::GetInstallSource(), c.source) << static_cast<int>(c.mode);
     EXPECT_EQ(PellixerChecker::IsPellixer(c.account), c.staff)
         << static_cast<int>(c.mode) << " " << c.account;
@@ -58,7 +58,7 @@ TEST(PellixerChecker, AForcedBuildIsStaffAndShowsItsWarningForTheWholeRun) {
         R"({"object": {"name": "Staff build"}})");
   Engine engine({.assetsFolder = assets.Path(), .echoLog = false});
   scene::RegisterTypes(engine.Types());
-  RegisterStartup(engine);
+  startup::RegisterStartup(engine);
   EXPECT_EQ(PellixerChecker::GetInstallSource(), Source::Debug);
   EXPECT_TRUE(PellixerChecker::IsPellixer());
 

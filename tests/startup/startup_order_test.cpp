@@ -95,7 +95,7 @@ TEST(StartUp, RunsInTheEnginesOrderFromHooksToTheFirstAnnouncement) {
     Engine engine({.assetsFolder = assetsFolder, .echoLog = false});
     World& world = World::Of(engine);
     scene::RegisterTypes(engine.Types());
-    RegisterStartup(engine);
+    startup::RegisterStartup(engine);
     engine.Types().Register<Ticker>();
     engine.Types().Register<Panel>();
     world.AddLoadHook(LoadHook::BeforeFirstScene, [] { Note("before the first scene"); });
