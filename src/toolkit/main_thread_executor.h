@@ -52,8 +52,8 @@ class MainThreadExecutor final : public Component {
   /// The executor in use, or null; never creates one. Main thread.
   static Ref<MainThreadExecutor> Instance();
   /// Creates the executor object when there is none; `visible` false leaves it out of searches
-  /// and saved scenes, and so out of the world's focus changes too: a hidden executor drains no
-  /// focus callbacks. Main thread; elsewhere, or while the engine shuts down, it does nothing.
+  /// and saved scenes (it still hears focus changes). Main thread; elsewhere, or while the engine
+  /// shuts down, it does nothing.
   static void InitEngineThread(bool visible);
 
  protected:

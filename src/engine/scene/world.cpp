@@ -463,7 +463,7 @@ void World::RunFirstFrames() {
 void World::SetFocus(bool hasFocus) {
   if (focused == hasFocus) return;
   focused = hasFocus;
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Focus))
       Guarded(*live, "OnFocus", [&] { live->OnFocus(hasFocus); });
@@ -471,7 +471,7 @@ void World::SetFocus(bool hasFocus) {
 }
 
 void World::SetPaused(bool paused) {
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Pause))
       Guarded(*live, "OnPause", [&] { live->OnPause(paused); });
@@ -481,11 +481,21 @@ void World::SetPaused(bool paused) {
 void World::NotifyQuit() {
   if (quitting) return;
   quitting = true;
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Quit))
       Guarded(*live, "OnQuit", [&] { live->OnQuit(); });
   }
+}
+
+std::vector<Ref<Component>> World::ActiveComponentsForApplication() const {
+  // Hidden helper objects (the executor among them) hear the application too.
+  std::vector<Ref<Component>> found;
+  for (SceneId id : SearchOrder())
+    if (const Scene* scene = GetScene(id))
+      for (const Ref<SceneObject>& root : scene->roots)
+        if (root) Collect(*root, false, found);
+  return found;
 }
 
 // Searches ---------------------------------------------------------------------------------------

@@ -193,6 +193,7 @@ class World {
   template <class T>
   void Collect(const SceneObject& object, bool includeInactive, std::vector<Ref<T>>& found) const;
   std::vector<SceneId> SearchOrder() const;
+  std::vector<Ref<Component>> ActiveComponentsForApplication() const;
 
   Engine& engine;
   std::unordered_map<int, std::unique_ptr<Scene>> scenes;

@@ -277,3 +277,35 @@ TEST_F(WorldTest, KeptObjectsSurviveASingleLoadAndOthersDoNot) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+class FocusListener : public Component {
+ public:
+  static void Describe(TypeBuilder<FocusListener>& type) {
+    type.Named("Test.FocusListener").Base<Component>();
+  }
+  void OnFocus(bool hasFocus) override { heard.push_back(hasFocus); }
+  std::vector<bool> heard;
+};
+
+TEST_F(WorldTest, FocusReachesHiddenAndKeptObjectsButNotInactiveOnes) {
+  Ref<SceneObject> hidden = world.CreateObject("hidden");
+  hidden->SetHidden(true);
+  world.DontDestroyOnLoad(*hidden);
+  Ref<FocusListener> helper = hidden->AddComponent<FocusListener>();
+  Ref<SceneObject> asleep = world.CreateObject("asleep");
+  Ref<FocusListener> sleeper = asleep->AddComponent<FocusListener>();
+  asleep->SetActive(false);
+  world.SetFocus(false);
+  world.SetFocus(false);  // no change, no call
+  world.SetFocus(true);
+  EXPECT_EQ(helper->heard, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(sleeper->heard.empty());
+  EXPECT_EQ(world.FindObjectsOfType<FocusListener>(true).size(),
+            1u);  // searches skip the hidden one
+}
+
+}  // namespace
+}  // namespace cf
