@@ -468,6 +468,7 @@ void World::SetFocus(bool hasFocus) {
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Focus))
       Guarded(*live, "OnFocus", [&] { live->OnFocus(hasFocus); });
   }
+  focusChanged.Raise(hasFocus);
 }
 
 void World::SetPaused(bool paused) {

@@ -141,8 +141,13 @@ class World {
 
   // The application --------------------------------------------------------------------------
 
+  /// Tells every component that has OnFocus, then raises `focusChanged`; nothing when the focus
+  /// is already so.
   void SetFocus(bool hasFocus);
   bool HasFocus() const { return focused; }
+  /// Raised at every change of focus, after the components heard of it, with whether the
+  /// application now has focus: for code that has no component of its own.
+  Event<bool> focusChanged;
   void SetPaused(bool paused);
   /// Tells every component that the application quits (OnQuit).
   void NotifyQuit();

@@ -35,6 +35,7 @@ class Recorder : public Component {
   }
   void OnDisable() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
+  void OnFocus(bool hasFocus) override { Note(hasFocus ? "focus" : "blur"); }
 };
 
 class Late : public Recorder {
@@ -83,6 +84,18 @@ TEST_F(WorldTest, CallbacksComeInLifecycleOrder) {
   engine.Step(1.0 / 60);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:disable", "a:destroy"}));
   EXPECT_FALSE(a);
+}
+
+TEST_F(WorldTest, AFocusChangeReachesComponentsAndThenSubscribersOnce) {
+  Make("a");
+  world.focusChanged.Add(
+      &journal, [&](bool focused) { journal.Add(focused ? "event:focus" : "event:blur"); });
+  journal.lines.clear();
+  world.SetFocus(false);
+  world.SetFocus(false);
+  world.SetFocus(true);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a:blur", "event:blur", "a:focus", "event:focus"}));
 }
 
 TEST_F(WorldTest, ExecutionOrderDecidesCreationFirstFrameAndUpdates) {
