@@ -20,9 +20,10 @@ struct FrameworkSingletonSlot {
 /// scenes, or one made on an object named "(singleton) " and T's full name and kept across scene
 /// loads. One placed in a scene by hand dies with its scene, and the next read finds or makes
 /// another. Nothing is made once shutdown began: a read then logs a warning and returns null.
-/// T derives from FrameworkSingleton<T> and describes itself with `.Base<Component>()`.
+/// T derives from Framework::Utils::Singleton<T> and describes itself with `.Base<Component>()`.
+namespace Framework::Utils {
 template <class T>
-class FrameworkSingleton : public Component {
+class Singleton : public Component {
  public:
   /// The one T. Main thread.
   static Ref<T> Instance() { return CreateInstance(); }
@@ -30,9 +31,10 @@ class FrameworkSingleton : public Component {
   /// The find-or-make step of Instance; a component may call it when created to become the one.
   static Ref<T> CreateInstance();
 };
+}  // namespace Framework::Utils
 
 template <class T>
-Ref<T> FrameworkSingleton<T>::CreateInstance() {
+Ref<T> Framework::Utils::Singleton<T>::CreateInstance() {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return nullptr;
   const std::string& name = engine->Types().Get<T>().FullName();

@@ -118,57 +118,63 @@ void IOCBehaviour::Describe(TypeBuilder<IOCBehaviour>& type) {
   type.Named("Drune.IOCBehaviour").Base<Component>();
 }
 
-void IOCBehaviour::OnCreate() { Injection::AutoBind(*this); }
+void IOCBehaviour::OnCreate() { Framework::IOC::ComponentExtensions::AutoBind(*this); }
 
 void IOCBehaviour::OnFirstFrame() {
-  Injection::Inject(*this);
+  Framework::IOC::ComponentExtensions::Inject(*this);
   DOInit();
 }
 
 void IOCBehaviour::OnDestroy() {
-  Injection::UnBind(*this);
+  Framework::IOC::ComponentExtensions::UnBind(*this);
   DoDestroy();
 }
 
 // Operations on the engine's container ----------------------------------------------------------
 
-Ref<IOCContainer> Injection::Container() { return State().container; }
+Ref<IOCContainer> Framework::IOC::ComponentExtensions::IocContainer() { return State().container; }
 
-void Injection::SetContainer(Ref<IOCContainer> container) { State().container = container; }
-
-Event<IOCContainer&>& Injection::SetupContainerEvent() { return State().setupContainer; }
-
-void Injection::AutoBind(Component& component) { AutoBind(component, component.Type()); }
-
-void Injection::AutoBind(Component& component, const TypeInfo& type) {
-  if (Ref<IOCContainer> container = Container()) container->AutoBind(type, Ref<Object>(component));
+void Framework::IOC::ComponentExtensions::SetIOCContainer(Ref<IOCContainer> container) {
+  State().container = container;
 }
 
-void Injection::Inject(Object& target) { Inject(target, target.Type()); }
+Event<IOCContainer&>& Bootstrapper::setupContainerEvent() { return State().setupContainer; }
 
-void Injection::Inject(Object& target, const TypeInfo& type) {
-  if (Ref<IOCContainer> container = Container()) container->Inject(type, target);
+void Framework::IOC::ComponentExtensions::AutoBind(Component& component) {
+  AutoBind(component, component.Type());
 }
 
-void Injection::UnBind(Component& component) {
-  if (Ref<IOCContainer> container = Container()) container->UnBind(component.Type());
+void Framework::IOC::ComponentExtensions::AutoBind(Component& component, const TypeInfo& type) {
+  if (Ref<IOCContainer> container = IocContainer())
+    container->AutoBind(type, Ref<Object>(component));
 }
 
-void Injection::InjectInstantiated(SceneObject& object) {
-  Ref<IOCContainer> container = Container();
+void Framework::IOC::ComponentExtensions::Inject(Object& target) { Inject(target, target.Type()); }
+
+void Framework::IOC::ComponentExtensions::Inject(Object& target, const TypeInfo& type) {
+  if (Ref<IOCContainer> container = IocContainer()) container->Inject(type, target);
+}
+
+void Framework::IOC::ComponentExtensions::UnBind(Component& component) {
+  if (Ref<IOCContainer> container = IocContainer()) container->UnBind(component.Type());
+}
+
+void Framework::IOC::ComponentExtensions::InjectInstantiated(SceneObject& object) {
+  Ref<IOCContainer> container = IocContainer();
   if (!container) return;
   for (const Ref<Component>& component : object.GetComponentsInChildren<Component>())
     if (Component* live = component.Get(); live && !dynamic_cast<Transform*>(live))
       container->Inject(live->Type(), *live);
 }
 
-Ref<SceneObject> Injection::Instantiate(const SceneObject& original, Ref<Transform> parent) {
+Ref<SceneObject> Framework::IOC::ComponentExtensions::Instantiate(const SceneObject& original,
+                                                                  Ref<Transform> parent) {
   Ref<SceneObject> copy = World::Current().Instantiate(original, std::move(parent));
   InjectInstantiated(*copy);
   return copy;
 }
 
-void Injection::OnSceneLoaded(SceneId, LoadSceneMode) {
+void Bootstrapper::OnSceneLoaded(SceneId, LoadSceneMode) {
   Engine& engine = Engine::Current();
   InjectionState& state = State();
   if (!state.container) {
@@ -188,12 +194,12 @@ void Injection::OnSceneLoaded(SceneId, LoadSceneMode) {
                    [&](Component& component) { container->Inject(component.Type(), component); });
 }
 
-void Injection::FeedDependencies(World& world) {
+void Bootstrapper::FeedDependencies(World& world) {
   InjectionState& state = State();
   if (state.fed) return;
   state.fed = true;
   world.sceneLoaded.Add(
-      &state, [](SceneId scene, LoadSceneMode mode) { Injection::OnSceneLoaded(scene, mode); });
+      &state, [](SceneId scene, LoadSceneMode mode) { Bootstrapper::OnSceneLoaded(scene, mode); });
 }
 
 }  // namespace cf

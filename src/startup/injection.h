@@ -92,12 +92,10 @@ class IOCBehaviour : public Component {
 
 /// The container of the current engine and the operations that use it; each is a no-op until
 /// the first scene load made the container.
-namespace Injection {
+namespace Framework::IOC::ComponentExtensions {
 /// Null until the first scene-loaded notification.
-Ref<IOCContainer> Container();
-void SetContainer(Ref<IOCContainer> container);
-/// Raised once, with the new container.
-Event<IOCContainer&>& SetupContainerEvent();
+Ref<IOCContainer> IocContainer();
+void SetIOCContainer(Ref<IOCContainer> container);
 
 /// Binds under the component's runtime type (or `type`).
 void AutoBind(Component& component);
@@ -110,7 +108,7 @@ void UnBind(Component& component);
 /// Injects a data asset as a T.
 template <class T>
 void InjectToAsset(T& asset) {
-  if (Ref<IOCContainer> container = Container()) container->Inject<T>(asset);
+  if (Ref<IOCContainer> container = IocContainer()) container->Inject<T>(asset);
 }
 
 /// Injects every component of `object` and its active descendants by runtime type.
@@ -128,11 +126,17 @@ Ref<T> Instantiate(const T& original, Ref<Transform> parent = nullptr) {
   return nullptr;
 }
 
+}  // namespace Framework::IOC::ComponentExtensions
+
+/// Makes the container and runs the scene-load pass.
+namespace Bootstrapper {
+/// Raised once, with the new container.
+Event<IOCContainer&>& setupContainerEvent();
 /// The scene-load pass: makes the container on the first load, then binds and injects the
 /// components of every loaded scene.
 void OnSceneLoaded(SceneId scene, LoadSceneMode mode);
 /// Subscribes the scene-load pass; run before the first scene loads.
 void FeedDependencies(World& world);
-}  // namespace Injection
+}  // namespace Bootstrapper
 
 }  // namespace cf

@@ -38,7 +38,8 @@ void RegisterStartup(Engine& engine, StartupOptions options) {
   RegisterTypes(engine.Types());
   PellixerChecker::SetPellixerGameAccounts(std::move(options.staffAccounts));
   World& world = World::Of(engine);
-  world.AddLoadHook(LoadHook::BeforeFirstScene, [&world] { Injection::FeedDependencies(world); });
+  world.AddLoadHook(LoadHook::BeforeFirstScene,
+                    [&world] { Bootstrapper::FeedDependencies(world); });
   world.AddLoadHook(LoadHook::AfterFirstScene, [] { PellixerChecker::OnGameStartStatic(); });
 }
 

@@ -20,7 +20,7 @@ class ITypeLookable {
 };
 
 /// A registry of objects by type, handed out sorted by their Order.
-class TypeLookup final : public FrameworkSingleton<TypeLookup> {
+class TypeLookup final : public Framework::Utils::Singleton<TypeLookup> {
  public:
   static void Describe(TypeBuilder<TypeLookup>& type);
 

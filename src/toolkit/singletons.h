@@ -1,8 +1,9 @@
 #pragma once
 
 // Three ways for an object to exist once in the running game: a scene component
-// (EngineSingleton), a settings asset (AssetSingleton) and a plain object (ClassSingleton). Each
-// keeps its one instance in a slot of the current engine, so a new engine starts with none.
+// (EngineSingleton), a settings asset (AssetSingleton) and a plain object
+// (Tools::Class::Singleton). Each keeps its one instance in a slot of the current engine, so a new
+// engine starts with none.
 
 #include <memory>
 #include <mutex>
@@ -85,9 +86,10 @@ class AssetSingleton : public Asset {
   static Ref<T> Fetch();
 };
 
+namespace Tools::Class {
 /// A plain object made by default construction on first read and kept for the engine's life.
 template <class T>
-class ClassSingleton {
+class Singleton {
  public:
   static T& Instance() {
     auto& slot = Engine::Current().Static<detail::ClassSingletonSlot<T>>();
@@ -95,6 +97,7 @@ class ClassSingleton {
     return *slot.instance;
   }
 };
+}  // namespace Tools::Class
 
 // ---------------------------------------------------------------------------------------------
 

@@ -72,7 +72,7 @@ struct InjectionTest : ::testing::Test {
   Ref<T> Place(SceneId scene, const std::string& name) {
     return world.CreateObjectIn(scene, name)->AddComponent<T>();
   }
-  IOCContainer& Container() { return *Injection::Container(); }
+  IOCContainer& Container() { return *Framework::IOC::ComponentExtensions::IocContainer(); }
   size_t Count(const std::string& warning) {
     return std::count(warnings.begin(), warnings.end(), warning);
   }
@@ -94,7 +94,8 @@ TEST_F(InjectionTest, TheLastComponentVisitedWinsAndFieldsAreInjectedByExactType
   EXPECT_FALSE(volcano->anyBehaviour);
   EXPECT_EQ(Count("type not found Drune.IOCBehaviour"), 1u);
   EXPECT_EQ(Count("type not found Test.Scoreboard"), 1u);
-  EXPECT_EQ(Container().Resolve<IOCContainer>(), Injection::Container());
+  EXPECT_EQ(Container().Resolve<IOCContainer>(),
+            Framework::IOC::ComponentExtensions::IocContainer());
 }
 
 TEST_F(InjectionTest, ADestroyedComponentIsNeverHandedOut) {
@@ -165,7 +166,7 @@ TEST_F(InjectionTest, ACopyIsBoundAtOnceAndInjectedBeforeInstantiateReturns) {
   prefab->AddComponent<CamManager>();
   world.CreateObject("crater", prefab->TransformRef())->AddComponent<Volcano>();
 
-  Ref<SceneObject> copy = Injection::Instantiate(*prefab);
+  Ref<SceneObject> copy = Framework::IOC::ComponentExtensions::Instantiate(*prefab);
   Ref<CamManager> copiedCam = copy->GetComponent<CamManager>();
   EXPECT_EQ(Container().Resolve<CamManager>(), copiedCam);
   EXPECT_EQ(copy->GetComponentInChildren<Volcano>()->camManager, copiedCam);

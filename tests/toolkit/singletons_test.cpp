@@ -182,12 +182,13 @@ struct Counter {
 TEST(ClassSingleton, OneObjectPerEngine) {
   {
     Engine engine({.echoLog = false});
-    ClassSingleton<Counter>::Instance().value = 3;
-    EXPECT_EQ(&ClassSingleton<Counter>::Instance(), &ClassSingleton<Counter>::Instance());
-    EXPECT_EQ(ClassSingleton<Counter>::Instance().value, 3);
+    Tools::Class::Singleton<Counter>::Instance().value = 3;
+    EXPECT_EQ(&Tools::Class::Singleton<Counter>::Instance(),
+              &Tools::Class::Singleton<Counter>::Instance());
+    EXPECT_EQ(Tools::Class::Singleton<Counter>::Instance().value, 3);
   }
   Engine restarted({.echoLog = false});
-  EXPECT_EQ(ClassSingleton<Counter>::Instance().value, 0);
+  EXPECT_EQ(Tools::Class::Singleton<Counter>::Instance().value, 0);
 }
 
 }  // namespace
