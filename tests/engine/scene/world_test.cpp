@@ -322,3 +322,63 @@ TEST_F(WorldTest, FocusReachesHiddenAndKeptObjectsButNotInactiveOnes) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+class SelfDestroyer : public Component {
+ public:
+  static void Describe(TypeBuilder<SelfDestroyer>& type) {
+    type.Named("Test.SelfDestroyer").Base<Component>();
+  }
+  void OnPressed(int) { World::Current().DestroyNow(Owner()); }
+  Routine WaitThenGo() {
+    co_await Seconds(0.1);
+    World::Current().DestroyNow(Owner());
+    co_await NextFrame();  // the routine ends here: its owner is gone
+    ADD_FAILURE() << "ran on after its object was destroyed";
+  }
+  Routine Wait(bool* finished) {
+    co_await Seconds(10);
+    *finished = true;
+  }
+};
+
+TEST_F(WorldTest, AnObjectMayGoInsideItsOwnEventHandlerAndRoutine) {
+  Event<int> pressed;
+  Ref<SceneObject> first = world.CreateObject("first");
+  Ref<SelfDestroyer> handler = first->AddComponent<SelfDestroyer>();
+  pressed.Add(handler.Get(), &SelfDestroyer::OnPressed);
+  pressed.Add(handler.Get(), &SelfDestroyer::OnPressed);  // its second call finds it gone
+  pressed.Raise(1);
+  EXPECT_FALSE(first);
+  pressed.Raise(1);  // handlers of a gone owner are dropped as they come up
+  EXPECT_FALSE(pressed.HasSubscribers());
+
+  Ref<SceneObject> second = world.CreateObject("second");
+  Ref<SelfDestroyer> waiter = second->AddComponent<SelfDestroyer>();
+  waiter->StartRoutine(waiter->WaitThenGo());
+  engine.StepFrames(20);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(engine.Static<RoutineScheduler>().RunningCount(), 0u);
+}
+
+TEST_F(WorldTest, UnloadingASceneEndsTheWaitsOfItsRoutines) {
+  world.SetSceneSource(
+      [](World& into, SceneId scene, const std::string&) { into.CreateObjectIn(scene, "waiter"); });
+  const SceneId level = world.LoadScene("level", LoadSceneMode::Additive);
+  Ref<SelfDestroyer> waiter = world.Find("waiter")->AddComponent<SelfDestroyer>();
+  bool finished = false;
+  waiter->StartRoutine(waiter->Wait(&finished));
+  engine.StepFrames(5);
+  SceneOperation unload = world.UnloadSceneAsync(level);
+  engine.StepFrames(1);
+  EXPECT_TRUE(unload.IsDone());
+  EXPECT_FALSE(waiter);
+  EXPECT_EQ(engine.Static<RoutineScheduler>().RunningCount(), 0u);
+  engine.StepFrames(700);
+  EXPECT_FALSE(finished);
+}
+
+}  // namespace
+}  // namespace cf
