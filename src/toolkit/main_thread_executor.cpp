@@ -45,20 +45,21 @@ struct ExecutorState {
   }
 
   bool HasWork() const {
-    return !update.empty.load(std::memory_order_acquire) ||
-           !lateUpdate.empty.load(std::memory_order_acquire) ||
-           !fixedStep.empty.load(std::memory_order_acquire) ||
-           !focusEmpty.load(std::memory_order_acquire);
+    return !actionQueuesUpdateFunc.empty.load(std::memory_order_acquire) ||
+           !actionQueuesLateUpdateFunc.empty.load(std::memory_order_acquire) ||
+           !actionQueuesFixedUpdateFunc.empty.load(std::memory_order_acquire) ||
+           !noActionQueueToExecuteAppFocusFunc.load(std::memory_order_acquire);
   }
 
   Engine& engine;
-  detail::ExecutorQueue update;
-  detail::ExecutorQueue lateUpdate;
-  detail::ExecutorQueue fixedStep;
+  detail::ExecutorQueue actionQueuesUpdateFunc;
+  detail::ExecutorQueue actionQueuesLateUpdateFunc;
+  detail::ExecutorQueue actionQueuesFixedUpdateFunc;
   std::mutex focusLock;  ///< Guards both focus lists.
-  std::vector<std::function<void(bool)>> focusOnce;
-  std::vector<std::function<void(bool)>> focusEvery;  ///< Never shrinks.
-  std::atomic<bool> focusEmpty = true;                ///< Neither focus list holds anything.
+  std::vector<std::function<void(bool)>> actionQueuesAppFocusFunc;
+  std::vector<std::function<void(bool)>> actionQueuesOnEachAppFocusFunc;  ///< Never shrinks.
+  std::atomic<bool> noActionQueueToExecuteAppFocusFunc =
+      true;  ///< Neither focus list holds anything.
 
   // Main thread only.
   Ref<MainThreadExecutor> instance;
@@ -91,33 +92,33 @@ void MainThreadExecutor::Describe(TypeBuilder<MainThreadExecutor>& type) {
 
 void MainThreadExecutor::ExecuteInUpdate(std::function<void()> action) {
   if (!action) throw ArgumentNullError("action");
-  StateForQueueing().update.Push(std::move(action));
+  StateForQueueing().actionQueuesUpdateFunc.Push(std::move(action));
 }
 
 void MainThreadExecutor::ExecuteInLateUpdate(std::function<void()> action) {
   if (!action) throw ArgumentNullError("action");
-  StateForQueueing().lateUpdate.Push(std::move(action));
+  StateForQueueing().actionQueuesLateUpdateFunc.Push(std::move(action));
 }
 
 void MainThreadExecutor::ExecuteInFixedUpdate(std::function<void()> action) {
   if (!action) return;
-  StateForQueueing().fixedStep.Push(std::move(action));
+  StateForQueueing().actionQueuesFixedUpdateFunc.Push(std::move(action));
 }
 
 void MainThreadExecutor::ExecuteOnApplicationFocus(std::function<void(bool)> action) {
   if (!action) throw ArgumentNullError("action");
   ExecutorState& state = StateForQueueing();
   std::lock_guard hold(state.focusLock);
-  state.focusOnce.push_back(std::move(action));
-  state.focusEmpty.store(false, std::memory_order_release);
+  state.actionQueuesAppFocusFunc.push_back(std::move(action));
+  state.noActionQueueToExecuteAppFocusFunc.store(false, std::memory_order_release);
 }
 
 void MainThreadExecutor::ExecuteOnEachApplicationFocus(std::function<void(bool)> action) {
   if (!action) throw ArgumentNullError("action");
   ExecutorState& state = StateForQueueing();
   std::lock_guard hold(state.focusLock);
-  state.focusEvery.push_back(std::move(action));
-  state.focusEmpty.store(false, std::memory_order_release);
+  state.actionQueuesOnEachAppFocusFunc.push_back(std::move(action));
+  state.noActionQueueToExecuteAppFocusFunc.store(false, std::memory_order_release);
 }
 
 void MainThreadExecutor::ExecuteCoroutine(std::function<Routine()> makeRoutine) {
@@ -169,11 +170,17 @@ void MainThreadExecutor::OnDisable() {
 
 // Draining ---------------------------------------------------------------------------------------
 
-void MainThreadExecutor::OnUpdate() { Drain(state->update, updateBatch); }
+void MainThreadExecutor::OnUpdate() {
+  Drain(state->actionQueuesUpdateFunc, actionCopiedQueueUpdateFunc);
+}
 
-void MainThreadExecutor::OnLateUpdate() { Drain(state->lateUpdate, lateUpdateBatch); }
+void MainThreadExecutor::OnLateUpdate() {
+  Drain(state->actionQueuesLateUpdateFunc, actionCopiedQueueLateUpdateFunc);
+}
 
-void MainThreadExecutor::OnFixedStep() { Drain(state->fixedStep, fixedStepBatch); }
+void MainThreadExecutor::OnFixedStep() {
+  Drain(state->actionQueuesFixedUpdateFunc, actionCopiedQueueFixedUpdateFunc);
+}
 
 void MainThreadExecutor::Drain(detail::ExecutorQueue& queue, std::vector<Action>& batch) {
   if (queue.empty.load(std::memory_order_acquire)) return;
@@ -191,19 +198,21 @@ void MainThreadExecutor::Drain(detail::ExecutorQueue& queue, std::vector<Action>
 }
 
 void MainThreadExecutor::OnFocus(bool hasFocus) {
-  if (state->focusEmpty.load(std::memory_order_acquire)) return;
+  if (state->noActionQueueToExecuteAppFocusFunc.load(std::memory_order_acquire)) return;
   const Ref<MainThreadExecutor> self(this);
-  std::vector<FocusAction> taken = std::move(focusBatch);
+  std::vector<FocusAction> taken = std::move(actionCopiedQueueAppFocusFunc);
   taken.clear();
   {
     std::lock_guard hold(state->focusLock);
-    taken.swap(state->focusOnce);
-    taken.insert(taken.end(), state->focusEvery.begin(), state->focusEvery.end());
-    state->focusEmpty.store(state->focusEvery.empty(), std::memory_order_release);
+    taken.swap(state->actionQueuesAppFocusFunc);
+    taken.insert(taken.end(), state->actionQueuesOnEachAppFocusFunc.begin(),
+                 state->actionQueuesOnEachAppFocusFunc.end());
+    state->noActionQueueToExecuteAppFocusFunc.store(state->actionQueuesOnEachAppFocusFunc.empty(),
+                                                    std::memory_order_release);
   }
   for (FocusAction& action : taken) Guarded(self, [&] { action(hasFocus); });
   taken.clear();
-  if (self) focusBatch = std::move(taken);
+  if (self) actionCopiedQueueAppFocusFunc = std::move(taken);
 }
 
 template <class F>

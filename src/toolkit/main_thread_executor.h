@@ -75,10 +75,10 @@ class MainThreadExecutor final : public Component {
 
   detail::ExecutorState* state = nullptr;  ///< The engine's queues; set at creation.
   // Reused batches: each drain swaps one with its queue, so a steady drain allocates nothing.
-  std::vector<Action> updateBatch;
-  std::vector<Action> lateUpdateBatch;
-  std::vector<Action> fixedStepBatch;
-  std::vector<FocusAction> focusBatch;
+  std::vector<Action> actionCopiedQueueUpdateFunc;
+  std::vector<Action> actionCopiedQueueLateUpdateFunc;
+  std::vector<Action> actionCopiedQueueFixedUpdateFunc;
+  std::vector<FocusAction> actionCopiedQueueAppFocusFunc;
 };
 
 }  // namespace cf
