@@ -1,6 +1,8 @@
 #include <fstream>
 
 #include "animator_fixture.h"
+#include "engine/scene/register_types.h"
+#include "engine/scene/scene_loader.h"
 #include "support/temp_dir.h"
 
 namespace cf::test {
@@ -12,6 +14,7 @@ class AnimatorContent : public ::testing::Test {
   AnimatorContent() {
     animation::RegisterTypes(engine.Types());
     assets::RegisterTypes(engine.Types());
+    scene::RegisterTypes(engine.Types());
   }
 
   void Write(const std::string& path, const std::string& text) {
@@ -93,6 +96,23 @@ TEST_F(AnimatorContent, ReadsClipsControllersAndOverrideSetsThatPlay) {
     engine.StepFrames(31);
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hidden")) << path;
   }
+}
+
+TEST_F(AnimatorContent, PlaceAnimatorsInScenes) {
+  WritePanelClips();
+  Write("animators/panel", kPanel);
+  ReadSceneText(world, world.CreateScene("menu"), R"({"objects": [{"name": "Panel",
+    "components": [{"type": "Engine.Animator", "controller": "animators/panel",
+                    "updateMode": "UnscaledTime", "speed": 0.5}]}]})",
+                "menu");
+  Ref<Animator> animator = world.FindObjectOfType<Animator>();
+  ASSERT_TRUE(animator);
+  EXPECT_EQ(animator->Controller(), assets.Load<AnimatorController>("animators/panel"));
+  engine.Time().SetTimeScale(0);
+  animator->SetTrigger("Intro");
+  engine.StepFrames(31);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Intro"));
+  EXPECT_NEAR(animator->GetTransform().LocalScale().x, 0.5f, 1e-3f);
 }
 
 TEST_F(AnimatorContent, RefusesNamesThatLeadNowhereWithTheirPlace) {
