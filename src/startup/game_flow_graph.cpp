@@ -5,19 +5,11 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/core/name_hash.h"
+
 namespace cf {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> kCrcTable = [] {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}();
 
 constexpr std::array kModeNames{"If", "IfNot", "Greater", "Less", "Equals", "NotEquals"};
 constexpr std::array kTypeNames{"Float", "Int", "Bool", "Trigger"};
@@ -43,11 +35,7 @@ void DescribeFlowEnums(TypeRegistry& types) {
     kinds.Value(kTypeNames[i], static_cast<GameFlowParameterType>(i));
 }
 
-int32_t FlowParameterId(std::string_view name) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : name) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  return static_cast<int32_t>(crc ^ 0xFFFFFFFFu);
-}
+int32_t FlowParameterId(std::string_view name) { return NameHash(name); }
 
 // Parameters -------------------------------------------------------------------------------------
 

@@ -8,21 +8,12 @@
 
 #include "engine/animation/animator_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/name_hash.h"
 #include "engine/scene/scene_object.h"
 
 namespace cf {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> kCrcTable = [] {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}();
 
 /// Rounds of state callbacks in one frame before the animator gives up: behaviours that play
 /// states from their callbacks could otherwise keep it busy for ever.
@@ -46,11 +37,7 @@ const char* NameOf(AnimatorParameterType type) {
 
 }  // namespace
 
-int Animator::StringToHash(std::string_view name) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : name) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  return static_cast<int32_t>(crc ^ 0xFFFFFFFFu);
-}
+int Animator::StringToHash(std::string_view name) { return NameHash(name); }
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
   const int hash = Animator::StringToHash(name);
