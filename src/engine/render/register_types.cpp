@@ -61,19 +61,35 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<TextMesh>();
 }
 
+namespace {
+
+/// A loader of files that hold a T: it makes nothing when something else is wanted.
+template <class T, class Make>
+Assets::Loader LoaderOf(Make make) {
+  return [make](Assets& assets, const std::string& path, const std::filesystem::path& file,
+                const TypeInfo& wanted) -> std::unique_ptr<Asset> {
+    if (!assets.GetEngine().Types().Get<T>().IsA(wanted)) return nullptr;
+    return make(path, file);
+  };
+}
+
+}  // namespace
+
 void AddLoaders(Engine& engine) {
   Assets& assets = engine.Static<Assets>();
-  assets.AddLoader(".png",
-                   [](Assets&, const std::string&, const std::filesystem::path& file,
-                      const TypeInfo&) -> std::unique_ptr<Asset> { return LoadTextureFile(file); });
-  assets.AddLoader(".glsl",
-                   [](Assets&, const std::string& path, const std::filesystem::path& file,
-                      const TypeInfo&) -> std::unique_ptr<Asset> {
+  assets.AddLoader(".png", LoaderOf<Texture2D>([](const std::string& path, const auto& file) {
+                     std::unique_ptr<Texture2D> texture = LoadTextureFile(file);
+                     if (!texture)
+                       throw ContentError(file.generic_string(), {},
+                                          "the file is no picture that can be read (" + path + ")");
+                     return texture;
+                   }));
+  assets.AddLoader(".glsl", LoaderOf<Shader>([](const std::string& path, const auto& file) {
                      return std::make_unique<Shader>(path, Shader::ReadSource(file));
-                   });
-  assets.AddLoader(".ttf",
-                   [](Assets&, const std::string&, const std::filesystem::path& file,
-                      const TypeInfo&) -> std::unique_ptr<Asset> { return Font::FromFile(file); });
+                   }));
+  assets.AddLoader(".ttf", LoaderOf<Font>([](const std::string&, const auto& file) {
+                     return Font::FromFile(file);
+                   }));
 }
 
 }  // namespace cf::render
