@@ -11,6 +11,9 @@
 #include <random>
 #include <regex>
 
+#include "app/settings.h"
+#include "engine/animation/register_types.h"
+#include "engine/assets/asset.h"
 #include "engine/core/engine.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/input.h"
@@ -23,16 +26,23 @@
 #include "engine/render/primitives.h"
 #include "engine/render/register_types.h"
 #include "engine/render/render_system.h"
+#include "engine/scene/register_types.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/world.h"
+#include "persistence/register_types.h"
+#include "startup/register_types.h"
+#include "toolkit/register_types.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kDefaultScene = "main";
+
 struct Flags {
   std::string dataDir;
   std::string settings;
-  std::string scene = "main";
+  std::string scene = kDefaultScene;
   std::optional<glm::ivec2> size;
 };
 
@@ -82,13 +92,20 @@ Flags ReadFlags(int argc, char** argv) {
   return flags;
 }
 
-/// Every library's reflected types and asset loaders.
-void RegisterLibraries(cf::Engine& engine) {
-  cf::render::RegisterTypes(engine.Types());
+/// Every library's reflected types, asset loaders and start-up work, lowest first.
+void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
+  cf::TypeRegistry& types = engine.Types();
+  cf::assets::RegisterTypes(types);
+  cf::scene::RegisterTypes(types);
+  cf::animation::RegisterTypes(types);
+  cf::render::RegisterTypes(types);
   cf::render::AddLoaders(engine);
+  cf::toolkit::RegisterTypes(types);
+  cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
+  cf::RegisterPersistence(engine);
 }
 
-/// A small lit scene made in code: what the window shows while no scene loader is registered.
+/// A small lit scene made in code: what the window shows while the assets hold no main scene.
 void BuildShowcase(cf::World& world, cf::SceneId scene) {
   using namespace cf;
   Engine& engine = world.GetEngine();
@@ -130,7 +147,26 @@ void BuildShowcase(cf::World& world, cf::SceneId scene) {
   camera->SetBackgroundColor({0.62f, 0.8f, 0.95f, 1});
 }
 
+/// Loads the first scene: the scene file of that name, or the scene made in code when the
+/// default scene has no file yet. Throws when a scene asked for by name has no file.
+void LoadFirstScene(cf::Engine& engine, const std::string& name) {
+  cf::World& world = cf::World::Of(engine);
+  if (engine.Static<cf::Assets>().Exists("scenes/" + name)) {
+    cf::UseSceneFiles(world);
+  } else if (name == kDefaultScene) {
+    engine.Logger().Info("no scenes/main.json in the assets yet: showing a scene made in code");
+    world.SetSceneSource(
+        [](cf::World& into, cf::SceneId scene, const std::string&) { BuildShowcase(into, scene); });
+  } else {
+    throw std::runtime_error(fmt::format("--scene {}: there is no scenes/{}.json in {}", name, name,
+                                         engine.Options().assetsFolder.string()));
+  }
+  world.LoadScene(name);
+}
+
 int Run(const Flags& flags) {
+  const cf::Settings settings = cf::LoadSettings(flags.settings.empty() ? cf::DefaultSettingsPath()
+                                                                        : fs::path(flags.settings));
   cf::WindowOptions options;
   if (flags.size) {
     options.width = flags.size->x;
@@ -149,15 +185,13 @@ int Run(const Flags& flags) {
 
   cf::Engine engine(std::move(engineOptions));
   engine.Time().SetTargetFrameRate(60);
-  RegisterLibraries(engine);
+  RegisterLibraries(engine, settings);
   cf::RenderSystem::Of(engine).AttachDevice(window.Samples());
   cf::World& world = cf::World::Of(engine);
   cf::Input& input = cf::Input::Of(engine);
   cf::Screen& screen = cf::Screen::Of(engine);
 
-  world.SetSceneSource(
-      [](cf::World& into, cf::SceneId scene, const std::string&) { BuildShowcase(into, scene); });
-  world.LoadScene(flags.scene);
+  LoadFirstScene(engine, flags.scene);
 
   cf::FramePacer pacer;
   while (!engine.QuitRequested()) {

@@ -5,10 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -59,6 +61,25 @@ TEST(Cinderfall, AnswersItsFlagsAndRefusesABadOneInOneLine) {
     EXPECT_EQ(outcome.output, said) << arguments;
   }
   EXPECT_NE(RunProgram("", "--help").output.find("--scene"), std::string::npos);
+}
+
+TEST(Cinderfall, RefusesBrokenSettingsAndAnUnknownSceneInOneLine) {
+  test::TempDir folder;
+  std::ofstream(folder / "settings.json") << R"({"backendUrl": "", "bogus": 1})";
+  const std::string offscreen = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
+  const Outcome settings =
+      RunProgram(offscreen, "--settings " + (folder / "settings.json").string());
+  EXPECT_EQ(settings.code, 1);
+  EXPECT_NE(settings.output.find("unknown setting 'bogus'"), std::string::npos) << settings.output;
+  EXPECT_EQ(std::count(settings.output.begin(), settings.output.end(), '\n'), 1);
+
+  const Outcome scene =
+      RunProgram(offscreen, "--data-dir " + folder.Path().string() + " --scene nowhere");
+  EXPECT_EQ(scene.code, 1);
+  EXPECT_EQ(scene.output.rfind("cinderfall: --scene nowhere: there is no scenes/nowhere.json", 0),
+            0u)
+      << scene.output;
+  EXPECT_EQ(std::count(scene.output.begin(), scene.output.end(), '\n'), 1);
 }
 
 TEST(Cinderfall, WithoutADisplaySaysWhatToDoAndFails) {
