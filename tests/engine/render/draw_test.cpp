@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "engine/render/particle_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/trail_renderer.h"
 #include "gpu_scene.h"
 #include "support/temp_dir.h"
 
@@ -9,6 +12,17 @@ namespace cf::test {
 namespace {
 
 using DrawTest = GpuScene;
+
+/// Two particles standing still.
+class TwoSparks : public Component, public ParticleSource {
+ public:
+  static void Describe(TypeBuilder<TwoSparks>& type) {
+    type.Named("Test.TwoSparks").Base<Component>();
+  }
+  void ReadParticles(std::vector<ParticleQuad>& into) const override {
+    into.assign({{{-3, 3, 0}, 1.5f, {1, 0, 0, 1}}, {{3, 3, 0}, 1.5f, {0, 1, 0, 1}}});
+  }
+};
 
 int Brightness(Color32 pixel) { return pixel.r + pixel.g + pixel.b; }
 
@@ -109,6 +123,47 @@ TEST_F(DrawTest, RenderersSharingMeshAndMaterialDrawInstancedEachWithItsEmission
         ++wrong;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DrawTest, TrailsParticlesAndTextDrawWhereTheyAre) {
+  Ref<RenderTexture> target = MakeTarget(64, 64);
+  Ref<Camera> camera = MakeCamera({0, 0, -10}, {0, 0, 0}, 5, target);
+  Ref<SceneObject> comet = world.CreateObject("Comet");
+  comet->GetTransform().SetPosition({-4, -3, 0});
+  Ref<TrailRenderer> trail = comet->AddComponent<TrailRenderer>();
+  trail->SetMaterial(MakeMaterial("sprite", {0, 0, 1, 1}));
+  trail->SetWidths(1, 1);
+  trail->SetColors(glm::vec4(1), glm::vec4(1));
+  for (int frame = 0; frame < 9; ++frame) {
+    engine.Step(1.0 / 60);
+    comet->GetTransform().Translate({1, 0, 0});
+  }
+  Ref<SceneObject> sparks = world.CreateObject("Sparks");
+  sparks->AddComponent<TwoSparks>();
+  Ref<ParticleRenderer> particles = sparks->AddComponent<ParticleRenderer>();
+  particles->SetMaterial(MakeMaterial("particle"));
+  Ref<TextMesh> text = world.CreateObject("Label")->AddComponent<TextMesh>();
+  text->SetText("HI");
+  text->SetCharacterSize(2);
+  DrawFrame();
+  auto pixels = ReadBack(target);
+  EXPECT_EQ(PixelOf(*pixels, *camera, {0, -3, 0}), Color32(0, 0, 255, 255)) << "along the trail";
+  EXPECT_EQ(PixelOf(*pixels, *camera, {0, -1.5f, 0}), Color32(0, 0, 0, 255)) << "beside it";
+  EXPECT_EQ(PixelOf(*pixels, *camera, {-3, 3, 0}), Color32(255, 0, 0, 255));
+  EXPECT_EQ(PixelOf(*pixels, *camera, {3, 3, 0}), Color32(0, 255, 0, 255));
+  EXPECT_EQ(PixelOf(*pixels, *camera, {-3, 4.2f, 0}), Color32(0, 0, 0, 255)) << "a round spark";
+  // The glyphs fill part of the text's box and nothing of the picture around it.
+  const Bounds box = text->WorldBounds();
+  int inside = 0, outside = 0;
+  for (int y = 16; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Color32 pixel = pixels->GetPixels32()[static_cast<size_t>(y * 64 + x)];
+      if (pixel.r < 128 || pixel.g < 128) continue;  // white glyph pixels only
+      const glm::vec3 at = camera->ScreenToWorldPoint({x + 0.5f, y + 0.5f, 10});
+      (box.Contains({at.x, at.y, 0}) ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(DrawTest, ScreenshotOfALitSceneSavesAsPngAndLoadsBackTheSame) {
