@@ -38,8 +38,8 @@ class Assets {
   explicit Assets(Engine& engine);
 
   /// Makes an asset from a file; registered by extension (".json" is built in).
-  using Loader = std::function<std::unique_ptr<Asset>(Assets&, const std::string& path,
-                                                      const std::filesystem::path& file, const TypeInfo& wanted)>;
+  using Loader = std::function<std::unique_ptr<Asset>(
+      Assets&, const std::string& path, const std::filesystem::path& file, const TypeInfo& wanted)>;
   void AddLoader(std::string extension, Loader loader);
 
   /// The asset at `path` as a T; null when no file has that path or it holds no T. Throws
@@ -54,7 +54,8 @@ class Assets {
   /// Adopts an asset made in code under `path` (empty: no path).
   template <class T>
   Ref<T> Add(std::unique_ptr<T> asset, std::string path = {}) {
-    return Add(std::unique_ptr<Asset>(std::move(asset)), engine.Types().Get<T>(), std::move(path)).template As<T>();
+    return Add(std::unique_ptr<Asset>(std::move(asset)), engine.Types().Get<T>(), std::move(path))
+        .template As<T>();
   }
   Ref<Asset> Add(std::unique_ptr<Asset> asset, const TypeInfo& type, std::string path);
   /// A new empty asset of type T, adopted, with no path.
