@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -22,6 +23,7 @@ constexpr int kPhysicsOrder = 100;
 constexpr float kDegreesPerRadian = 57.2957795f;
 // Farther than any scene reaches; keeps the fraction of an endless ray meaningful.
 constexpr float kLongestCast = 1e6f;
+constexpr float kStaticBoxMargin = 1e-3f;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -270,6 +272,10 @@ struct PhysicsWorld::Impl {
 
     Ref<Rigidbody> body = collider->AttachedRigidbody();
     entry.body = body && body->physicsSlot >= 0 ? body->physicsSlot : -1;
+    // A box's margin rounds its edges for the narrow phase. Moving bodies need it to rest
+    // steadily; a static box keeps its sharp edges, so that casts along it are exact.
+    if (entry.body < 0 && collider->GetShape() == Collider::Shape::Box)
+      entry.shape->setMargin(std::min(entry.shape->getMargin(), kStaticBoxMargin));
     if (entry.body >= 0 && !entry.trigger) {
       MarkBody(entry.body);  // it goes into the body's compound shape
       return;
@@ -863,6 +869,8 @@ int PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, std::span<Rayca
   callback.from = ToBullet(origin);
   callback.to = ToBullet(end);
   callback.reach = reach;
+  // The default ray against convex shapes is approximate: it may report a hit beside a box.
+  callback.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl->world.rayTest(callback.from, callback.to, callback);
   return callback.count;
 }
