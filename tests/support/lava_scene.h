@@ -106,9 +106,25 @@ struct LavaScene {
     collision.sendCollisionMessages = true;
 
     const float radius = options.particleSize / 2;
+    // Lava flows in the streets: no particle starts inside a building.
+    const auto inside = [&](float x, float z) {
+      for (const Ref<BoxCollider>& box : scene.boxes) {
+        const Transform& transform = box->GetTransform();
+        const glm::vec3 local = glm::inverse(transform.Rotation()) *
+                                (glm::vec3(x, transform.Position().y, z) - transform.Position());
+        if (std::abs(local.x) < box->Size().x / 2 + radius &&
+            std::abs(local.z) < box->Size().z / 2 + radius)
+          return true;
+      }
+      return false;
+    };
     for (int p = 0; p < options.particles; ++p) {
       Particle particle;
-      const float x = random.Range(-half, half), z = random.Range(-half, half);
+      float x, z;
+      do {
+        x = random.Range(-half, half);
+        z = random.Range(-half, half);
+      } while (inside(x, z));
       const float heading = random.Range(0.0f, 6.2831853f), speed = random.Range(2.0f, 6.0f);
       particle.position = {x, GroundHeight(x, z) + radius + 0.01f, z};
       particle.velocity = {std::cos(heading) * speed, 0, std::sin(heading) * speed};

@@ -17,6 +17,11 @@ constexpr float kTwoPi = 6.28318531f;
 constexpr float kRadiansPerDegree = 0.0174532925f;
 // How far off a surface a particle is put after touching it, so that it starts outside.
 constexpr float kSkin = 1e-3f;
+// Regrouping by place: every so many frames, in tiles of so many metres, for enough particles.
+constexpr int kFramesBetweenSorts = 30;
+constexpr float kTileSize = 8;
+constexpr uint32_t kTiles = 64;
+constexpr size_t kFewestToSort = 512;
 
 // A particle's own random number in [0, 1) for one use (`salt`), from its seed.
 float SeededUnit(uint32_t seed, uint32_t salt) {
@@ -305,6 +310,37 @@ void ParticleSystem::Advance(float seconds, const glm::mat4& toWorld) {
   }
 }
 
+void ParticleSystem::SortByPlace() {
+  framesSinceSort = 0;
+  const size_t count = positions.size();
+  if (count < kFewestToSort) return;
+  // A counting sort by tile of the ground, tiles numbered in rows that wrap every kTiles.
+  sortKeys.resize(count);
+  sortOrder.resize(count);
+  sortCounts.assign(kTiles * kTiles + 1, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const auto x = static_cast<uint32_t>(static_cast<int>(std::floor(positions[i].x / kTileSize)));
+    const auto z = static_cast<uint32_t>(static_cast<int>(std::floor(positions[i].z / kTileSize)));
+    sortKeys[i] = (z % kTiles) * kTiles + (x % kTiles);
+    ++sortCounts[sortKeys[i] + 1];
+  }
+  for (size_t k = 1; k < sortCounts.size(); ++k) sortCounts[k] += sortCounts[k - 1];
+  for (size_t i = 0; i < count; ++i)
+    sortOrder[sortCounts[sortKeys[i]]++] = static_cast<uint32_t>(i);
+  const auto gather = [&](auto& field) {
+    auto sorted = field;
+    for (size_t i = 0; i < count; ++i) sorted[i] = field[sortOrder[i]];
+    field.swap(sorted);
+  };
+  gather(positions);
+  gather(velocities);
+  gather(startLifetimes);
+  gather(remainingLifetimes);
+  gather(startSizes);
+  gather(startColors);
+  gather(seeds);
+}
+
 // Motion and contacts
 // --------------------------------------------------------------------------------
 
@@ -318,6 +354,7 @@ void ParticleSystem::Simulate(float seconds, const ParticleWorld& world) {
     touchOfTarget.assign(static_cast<size_t>(world.TargetCount()), -1);
   if (paused || !(seconds > 0)) return;
   const glm::mat4& toWorld = GetTransform().LocalToWorld();
+  if (collision.enabled && ++framesSinceSort >= kFramesBetweenSorts) SortByPlace();
   if (!positions.empty()) Move(seconds, world, toWorld);
   if (playing) Advance(seconds, toWorld);
   if (playing && cycleEnded && positions.empty()) playing = false;
@@ -354,6 +391,8 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
   const float bounce = collision.bounce;
   const float lifetimeLoss = collision.lifetimeLoss;
   const float minKillSpeedSquared = collision.minKillSpeed * collision.minKillSpeed;
+  const bool needAge = (animate && (!animateConstant || speedModify)) || limit || sized;
+  const bool record = collision.sendCollisionMessages;
 
   for (size_t i = 0; i < positions.size();) {
     float& life = remainingLifetimes[i];
@@ -362,7 +401,6 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
       Kill(i);
       continue;
     }
-    const bool needAge = (animate && (!animateConstant || speedModify)) || limit || sized;
     const float age = needAge ? 1 - life / startLifetimes[i] : 0;
     const uint32_t seed = seeds[i];
 
@@ -400,11 +438,7 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
       }
       int contacts = 0;
       CollisionGrid::Hit hit;
-      // Against boxes and balls first, then the ground under wherever that left it.
-      for (int pass = 0; pass < 2; ++pass) {
-        const bool met = pass == 0 ? grid.Sweep(from, to, radius, mask, hit)
-                                   : grid.HitGround(to, radius, mask, hit);
-        if (!met) continue;
+      const auto respond = [&] {
         ++contacts;
         const glm::vec3 arriving = local ? rotation * motion : motion;
         to = hit.point + hit.normal * kSkin;
@@ -412,8 +446,11 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
         const float into = glm::dot(velocity, normal);
         if (into < 0) velocity -= normal * (into * (1 + bounce));
         velocity *= keepTangent;
-        RecordHit(hit.point, hit.normal, arriving, hit.shape, hit.target, world);
-      }
+        if (record) RecordHit(hit.point, hit.normal, arriving, hit.shape, hit.target, world);
+      };
+      // Against boxes and balls first, then the ground under wherever that left it.
+      if (grid.Sweep(from, to, radius, mask, hit)) respond();
+      if (grid.HitGround(to, radius, mask, hit)) respond();
       if (contacts > 0) {
         position = local ? glm::vec3(fromWorld * glm::vec4(to, 1)) : to;
         life -= startLifetimes[i] * lifetimeLoss * static_cast<float>(contacts);
@@ -432,7 +469,7 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
 void ParticleSystem::RecordHit(const glm::vec3& point, const glm::vec3& normal,
                                const glm::vec3& arriving, int shapeIndex, int target,
                                const ParticleWorld& world) {
-  if (!collision.sendCollisionMessages || target < 0) return;
+  if (target < 0) return;
   int& slot = touchOfTarget[static_cast<size_t>(target)];
   if (slot < 0) {
     slot = static_cast<int>(touched.size());
@@ -449,26 +486,32 @@ void ParticleSystem::RecordHit(const glm::vec3& point, const glm::vec3& normal,
   ++entry.count;
 }
 
+const ParticleSystem::Touched* ParticleSystem::FindTouched(const SceneObject& other) const {
+  if (delivering >= 0 && static_cast<size_t>(delivering) < touched.size() &&
+      touched[static_cast<size_t>(delivering)].object == other.Id())
+    return &touched[static_cast<size_t>(delivering)];
+  for (const Touched& entry : touched)
+    if (entry.object == other.Id()) return &entry;
+  return nullptr;
+}
+
 int ParticleSystem::GetCollisionEvents(const SceneObject& other,
                                        std::span<ParticleCollisionEvent> out) const {
+  const Touched* entry = FindTouched(other);
+  if (!entry) return 0;
   const ParticleWorld& world = ParticleWorld::Of(Engine::Current());
-  for (const Touched& entry : touched) {
-    if (entry.object != other.Id()) continue;
-    size_t written = 0;
-    for (int at = entry.first; at >= 0 && written < out.size();
-         at = events[static_cast<size_t>(at)].next) {
-      const RawEvent& event = events[static_cast<size_t>(at)];
-      out[written++] = {event.point, event.normal, event.velocity, world.ColliderOf(event.shape)};
-    }
-    return static_cast<int>(written);
+  size_t written = 0;
+  for (int at = entry->first; at >= 0 && written < out.size();
+       at = events[static_cast<size_t>(at)].next) {
+    const RawEvent& event = events[static_cast<size_t>(at)];
+    out[written++] = {event.point, event.normal, event.velocity, world.ColliderOf(event.shape)};
   }
-  return 0;
+  return static_cast<int>(written);
 }
 
 int ParticleSystem::CollisionEventCount(const SceneObject& other) const {
-  for (const Touched& entry : touched)
-    if (entry.object == other.Id()) return entry.count;
-  return 0;
+  const Touched* entry = FindTouched(other);
+  return entry ? entry->count : 0;
 }
 
 }  // namespace cf

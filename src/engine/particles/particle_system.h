@@ -88,7 +88,8 @@ class ParticleSystem final : public Component {
   /// Seconds into the cycle.
   float Time() const { return time; }
 
-  /// Copies up to `particles.size()` particles out and returns how many.
+  /// Copies up to `particles.size()` particles out and returns how many. Their order changes as
+  /// particles die and as the system regroups them by place.
   int GetParticles(std::span<Particle> particles) const;
   /// Replaces all particles by these (at most maxParticles).
   void SetParticles(std::span<const Particle> particles);
@@ -130,6 +131,10 @@ class ParticleSystem final : public Component {
   void RecordHit(const glm::vec3& point, const glm::vec3& normal, const glm::vec3& arriving,
                  int shape, int target, const ParticleWorld& world);
   void Kill(size_t index);
+  /// Regroups the particles by where they are, so that neighbours in the arrays are neighbours in
+  /// the grid and the height field, which the caches reward.
+  void SortByPlace();
+  const Touched* FindTouched(const SceneObject& other) const;
   void Resize(size_t count);
 
   MainModule main;
@@ -156,11 +161,14 @@ class ParticleSystem final : public Component {
   std::vector<float> startSizes;
   std::vector<glm::vec4> startColors;
   std::vector<uint32_t> seeds;
+  int framesSinceSort = 0;
+  std::vector<uint32_t> sortKeys, sortOrder, sortCounts;  ///< Kept for reuse.
 
   // This frame's contacts, linked by object.
   std::vector<RawEvent> events;
   std::vector<Touched> touched;    ///< Objects hit this frame, in order of first contact.
   std::vector<int> touchOfTarget;  ///< Per target of the world, its entry in touched, or -1.
+  int delivering = -1;  ///< The entry of touched being told now, which the readers try first.
 };
 
 }  // namespace cf

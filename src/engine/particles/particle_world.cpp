@@ -50,6 +50,9 @@ bool SeenByParticles(const Collider& collider) {
 }  // namespace
 
 ParticleWorld::ParticleWorld(Engine& owner) : engine(owner) {
+  // The physics world first: made later from inside the particle phase, its own phase would be
+  // inserted ahead of the running one.
+  PhysicsWorld::Of(engine);
   engine.AddPhase(FramePhase::Particles, kParticlesOrder,
                   [this] { Step(engine.Time().DeltaTime()); });
 }
@@ -182,19 +185,38 @@ void ParticleWorld::Step(float seconds) {
   }
 }
 
+ParticleCollisionReceiver* ParticleWorld::ReceiverOf(Component& component) {
+  // Whether a component is a receiver, and where in it the receiver lies, is fixed by its type:
+  // one cast per type, then a table.
+  const TypeInfo* type = &component.Type();
+  char* base = reinterpret_cast<char*>(&component);
+  for (const auto& [known, offset] : receiverTypes)
+    if (known == type)
+      return offset == kNoReceiver ? nullptr
+                                   : reinterpret_cast<ParticleCollisionReceiver*>(base + offset);
+  auto* receiver = dynamic_cast<ParticleCollisionReceiver*>(&component);
+  receiverTypes.emplace_back(type,
+                             receiver ? reinterpret_cast<char*>(receiver) - base : kNoReceiver);
+  return receiver;
+}
+
 void ParticleWorld::Deliver(ParticleSystem& system) {
   Ref<ParticleSystem> self(&system);
   for (size_t t = 0; t < system.touched.size(); ++t) {
+    system.delivering = static_cast<int>(t);
     const Ref<SceneObject>& object = TargetRef(system.touched[t].target);
-    // Index, and resolve each time: a receiver may add, destroy or disable components.
+    SceneObject* target = object.Get();
+    if (!target || !target->IsAlive() || !target->IsActiveInHierarchy()) continue;
+    // Index, and resolve each time: a receiver may add, destroy or disable components, or
+    // deactivate the object.
     for (size_t k = 0;; ++k) {
       if (!self) return;
-      SceneObject* target = object.Get();
+      target = object.Get();
       if (!target || !target->IsAlive() || k >= target->Components().size()) break;
       Component* live = target->Components()[k].Get();
-      if (!live || !live->IsActiveAndEnabled()) continue;
-      auto* receiver = dynamic_cast<ParticleCollisionReceiver*>(live);
-      if (!receiver) continue;
+      if (!live || !live->IsEnabled() || !live->IsAlive()) continue;
+      ParticleCollisionReceiver* receiver = ReceiverOf(*live);
+      if (!receiver || (k > 0 && !target->IsActiveInHierarchy())) continue;
       try {
         receiver->OnParticleCollision(system);
       } catch (const std::exception& error) {
@@ -205,7 +227,7 @@ void ParticleWorld::Deliver(ParticleSystem& system) {
       }
     }
     if (!self) return;
-    if (SceneObject* target = object.Get(); target && target->IsAlive()) {
+    if (target = object.Get(); target && target->IsAlive() && system.collided.HasSubscribers()) {
       try {
         system.collided.Raise(system, *target);
       } catch (const std::exception& error) {
@@ -214,6 +236,7 @@ void ParticleWorld::Deliver(ParticleSystem& system) {
       }
     }
   }
+  if (self) system.delivering = -1;
 }
 
 }  // namespace cf

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -9,7 +11,10 @@
 namespace cf {
 
 class Collider;
+class Component;
+class ParticleCollisionReceiver;
 class ParticleSystem;
+class TypeInfo;
 class SceneObject;
 
 /// Moves every enabled particle system once a frame, after animation, and then delivers their
@@ -66,6 +71,7 @@ class ParticleWorld {
   void Gather();
   bool Refresh(Tracked& tracked);
   void Deliver(ParticleSystem& system);
+  ParticleCollisionReceiver* ReceiverOf(Component& component);
 
   Engine& engine;
   float groundCellSize = 1;
@@ -77,6 +83,9 @@ class ParticleWorld {
   uint64_t seenColliderSet = ~uint64_t{0};
   bool moved = false;  ///< A shape changed during this refresh.
   std::vector<Ref<ParticleSystem>> systems;
+  static constexpr std::ptrdiff_t kNoReceiver = PTRDIFF_MIN;
+  /// Per component type met, where its receiver part lies, or kNoReceiver.
+  std::vector<std::pair<const TypeInfo*, std::ptrdiff_t>> receiverTypes;
 };
 
 }  // namespace cf
