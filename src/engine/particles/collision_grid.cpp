@@ -56,7 +56,7 @@ void CollisionGrid::Rebuild() {
               glm::abs(shape.axes[2]) * shape.half.z;
     else
       reach = glm::vec3(shape.half.x);
-    bounds[s] = {shape.center - reach, shape.center + reach, s};
+    bounds[s] = {shape.center - reach, shape.center + reach, s, 0};
   }
   std::vector<uint32_t> counts(cells + 1, 0);
   const auto visit = [&](auto&& file) {
@@ -73,7 +73,11 @@ void CollisionGrid::Rebuild() {
   for (size_t c = 1; c <= cells; ++c) counts[c] += counts[c - 1];
   cellStart = counts;
   cellShapes.resize(counts[cells]);
-  visit([&](size_t cell, uint32_t s) { cellShapes[counts[cell]++] = bounds[s]; });
+  visit([&](size_t cell, uint32_t s) {
+    Filed& filed = cellShapes[counts[cell]++];
+    filed = bounds[s];
+    filed.column = static_cast<int32_t>(cell % static_cast<size_t>(columns));
+  });
 }
 
 }  // namespace cf

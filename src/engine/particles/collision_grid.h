@@ -77,6 +77,7 @@ class CollisionGrid {
   struct Filed {
     glm::vec3 low, high;
     uint32_t shape;
+    int32_t column;  ///< Of the cell it is filed in.
   };
   std::vector<uint32_t> cellStart;  ///< Per cell, where its list begins in cellShapes.
   std::vector<Filed> cellShapes;
@@ -173,48 +174,47 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
   float best = 2;
   glm::vec3 bestNormal(0);
   int bestShape = -1;
+  const bool severalCells = i1 > i0 || j1 > j0;
   for (int j = j0; j <= j1; ++j) {
+    // The cells of a row lie one after another: their shapes make one run.
     const size_t row = static_cast<size_t>(j) * static_cast<size_t>(columns);
-    for (int i = i0; i <= i1; ++i) {
-      const uint32_t end = cellStart[row + static_cast<size_t>(i) + 1];
-      for (uint32_t k = cellStart[row + static_cast<size_t>(i)]; k < end; ++k) {
-        const Filed& filed = cellShapes[k];
-        if (filed.low.x > highX || filed.high.x < lowX || filed.low.z > highZ ||
-            filed.high.z < lowZ || filed.low.y > highY || filed.high.y < lowY)
-          continue;
-        // A shape in several of the cells looked at is tested in the first of them only: the one
-        // holding the low corner of where its bounds and the segment's overlap.
-        if (i1 > i0 || j1 > j0) {
-          const int firstI = std::max(
-              i0, static_cast<int>((std::max(lowX, filed.low.x) - origin.x) * inverseCell));
-          const int firstJ = std::max(
-              j0, static_cast<int>((std::max(lowZ, filed.low.z) - origin.y) * inverseCell));
-          if (firstI != i || firstJ != j) continue;
-        }
-        const uint32_t s = filed.shape;
-        const Shape& shape = shapes[s];
-        if ((shape.layerBit & mask) == 0) continue;
-        float t;
-        glm::vec3 normal;
-        const glm::vec3 offset = from - shape.center;
-        if (shape.kind == Shape::Kind::Box) {
-          // Into the box's frame: the axes are orthonormal, so the transpose inverts them.
-          const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]),
-                                    glm::dot(offset, shape.axes[1]),
-                                    glm::dot(offset, shape.axes[2]));
-          const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
-                                 glm::dot(d, shape.axes[2]));
-          if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal)) continue;
-          if (t >= best) continue;
-          normal = shape.axes * normal;
-        } else {
-          if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal)) continue;
-          if (t >= best) continue;
-        }
-        best = t;
-        bestNormal = normal;
-        bestShape = static_cast<int>(s);
+    const uint32_t end = cellStart[row + static_cast<size_t>(i1) + 1];
+    for (uint32_t k = cellStart[row + static_cast<size_t>(i0)]; k < end; ++k) {
+      const Filed& filed = cellShapes[k];
+      if (filed.low.x > highX || filed.high.x < lowX || filed.low.z > highZ ||
+          filed.high.z < lowZ || filed.low.y > highY || filed.high.y < lowY)
+        continue;
+      // A shape in several of the cells looked at is tested in the first of them only: the one
+      // holding the low corner of where its bounds and the segment's overlap.
+      if (severalCells) {
+        const int firstI =
+            std::max(i0, static_cast<int>((std::max(lowX, filed.low.x) - origin.x) * inverseCell));
+        const int firstJ =
+            std::max(j0, static_cast<int>((std::max(lowZ, filed.low.z) - origin.y) * inverseCell));
+        if (firstI != filed.column || firstJ != j) continue;
       }
+      const uint32_t s = filed.shape;
+      const Shape& shape = shapes[s];
+      if ((shape.layerBit & mask) == 0) continue;
+      float t;
+      glm::vec3 normal;
+      const glm::vec3 offset = from - shape.center;
+      if (shape.kind == Shape::Kind::Box) {
+        // Into the box's frame: the axes are orthonormal, so the transpose inverts them.
+        const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
+                                  glm::dot(offset, shape.axes[2]));
+        const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
+                               glm::dot(d, shape.axes[2]));
+        if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal)) continue;
+        if (t >= best) continue;
+        normal = shape.axes * normal;
+      } else {
+        if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal)) continue;
+        if (t >= best) continue;
+      }
+      best = t;
+      bestNormal = normal;
+      bestShape = static_cast<int>(s);
     }
   }
   if (bestShape < 0) return false;

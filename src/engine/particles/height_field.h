@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -29,13 +30,17 @@ class HeightField {
     if (i >= columns - 1 || j >= rows - 1) return false;
     const float* row = heights.data() + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
     const float h00 = row[0], h10 = row[1], h01 = row[columns], h11 = row[columns + 1];
-    if (!(h00 > kNone && h10 > kNone && h01 > kNone && h11 > kNone)) return false;
     const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
     const float bottom = h00 + (h10 - h00) * fu, top = h01 + (h11 - h01) * fu;
     height = bottom + (top - bottom) * fv;
+    // A corner off the ground drags the blend far below any real height.
+    if (!(height > kNone * 1e-3f)) return false;
     const float slopeX = ((h10 - h00) + ((h11 - h01) - (h10 - h00)) * fv) * inverseCell;
     const float slopeZ = (top - bottom) * inverseCell;
-    normal = glm::normalize(glm::vec3(-slopeX, 1, -slopeZ));
+    // (-slopeX, 1, -slopeZ) made unit length; on gentle ground a series does it without a root.
+    const float tilt = slopeX * slopeX + slopeZ * slopeZ;
+    const float scale = tilt < 0.01f ? 1 - tilt * (0.5f - 0.375f * tilt) : 1 / std::sqrt(1 + tilt);
+    normal = glm::vec3(-slopeX * scale, scale, -slopeZ * scale);
     return true;
   }
 

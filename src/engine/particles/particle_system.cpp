@@ -360,6 +360,28 @@ void ParticleSystem::Simulate(float seconds, const ParticleWorld& world) {
   if (playing && cycleEnded && positions.empty()) playing = false;
 }
 
+[[gnu::always_inline]] inline void ParticleSystem::RecordHit(const glm::vec3& point,
+                                                             const glm::vec3& normal,
+                                                             const glm::vec3& arriving,
+                                                             int shapeIndex, int target,
+                                                             const ParticleWorld& world) {
+  if (target < 0) return;
+  int& slot = touchOfTarget[static_cast<size_t>(target)];
+  if (slot < 0) {
+    slot = static_cast<int>(touched.size());
+    touched.push_back({target, world.TargetObject(target), -1, -1, 0});
+  }
+  const int index = static_cast<int>(events.size());
+  events.push_back({point, normal, arriving, shapeIndex, -1});
+  Touched& entry = touched[static_cast<size_t>(slot)];
+  if (entry.last >= 0)
+    events[static_cast<size_t>(entry.last)].next = index;
+  else
+    entry.first = index;
+  entry.last = index;
+  ++entry.count;
+}
+
 void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::mat4& toWorld) {
   const CollisionGrid& grid = world.Grid();
   const bool local = main.simulationSpace == SimulationSpace::Local;
@@ -394,26 +416,47 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
   const bool needAge = (animate && (!animateConstant || speedModify)) || limit || sized;
   const bool record = collision.sendCollisionMessages;
 
-  for (size_t i = 0; i < positions.size();) {
-    float& life = remainingLifetimes[i];
-    life -= seconds;
+  // Raw pointers and a local count: the stores below would otherwise make every access reload
+  // the arrays' bounds. A particle that dies takes the last one's place, as in Kill.
+  glm::vec3* const position = positions.data();
+  glm::vec3* const velocity = velocities.data();
+  float* const startLifetime = startLifetimes.data();
+  float* const remaining = remainingLifetimes.data();
+  float* const startSize = startSizes.data();
+  glm::vec4* const startColor = startColors.data();
+  uint32_t* const seedOf = seeds.data();
+  size_t count = positions.size();
+  const auto kill = [&](size_t i) {
+    const size_t last = --count;
+    position[i] = position[last];
+    velocity[i] = velocity[last];
+    startLifetime[i] = startLifetime[last];
+    remaining[i] = remaining[last];
+    startSize[i] = startSize[last];
+    startColor[i] = startColor[last];
+    seedOf[i] = seedOf[last];
+  };
+
+  for (size_t i = 0; i < count;) {
+    const float life = remaining[i] - seconds;
     if (life <= 0) {
-      Kill(i);
+      kill(i);
       continue;
     }
-    const float age = needAge ? 1 - life / startLifetimes[i] : 0;
-    const uint32_t seed = seeds[i];
+    remaining[i] = life;
+    const float age = needAge ? 1 - life / startLifetime[i] : 0;
+    const uint32_t seed = seedOf[i];
 
-    glm::vec3 velocity = velocities[i] + gravityStep;
+    glm::vec3 v = velocity[i] + gravityStep;
     if (limit) {
       const float most = limitVelocity.limit.Evaluate(age, SeededUnit(seed, kLimitSalt));
-      const float speedSquared = glm::dot(velocity, velocity);
+      const float speedSquared = glm::dot(v, v);
       if (speedSquared > most * most) {
         const float speed = std::sqrt(speedSquared);
-        velocity *= (speed - (speed - most) * limitVelocity.dampen) / speed;
+        v *= (speed - (speed - most) * limitVelocity.dampen) / speed;
       }
     }
-    glm::vec3 motion = velocity;
+    glm::vec3 motion = v;
     if (animate) {
       if (animateConstant) {
         motion += animatedConstant;
@@ -425,65 +468,49 @@ void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::
       }
       if (speedModify) motion *= animated.speedModifier.Evaluate(age, SeededUnit(seed, kSpeedSalt));
     }
-    glm::vec3 position = positions[i] + motion * seconds;
+    glm::vec3 p = position[i] + motion * seconds;
 
     if (collide) {
-      float size = startSizes[i];
+      float size = startSize[i];
       if (sized) size *= sizeOverLifetime.size.Evaluate(age, SeededUnit(seed, kSizeSalt));
       const float radius = std::abs(size) * radiusFactor;
-      glm::vec3 from = positions[i], to = position;
+      glm::vec3 from = position[i], to = p;
       if (local) {
         from = glm::vec3(toWorld * glm::vec4(from, 1));
         to = glm::vec3(toWorld * glm::vec4(to, 1));
       }
       int contacts = 0;
       CollisionGrid::Hit hit;
-      const auto respond = [&] {
+      // Against boxes and balls first, then the ground under wherever that left it.
+      for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0 ? !grid.Sweep(from, to, radius, mask, hit)
+                      : !grid.HitGround(to, radius, mask, hit))
+          continue;
         ++contacts;
-        const glm::vec3 arriving = local ? rotation * motion : motion;
         to = hit.point + hit.normal * kSkin;
         const glm::vec3 normal = local ? unrotation * hit.normal : hit.normal;
-        const float into = glm::dot(velocity, normal);
-        if (into < 0) velocity -= normal * (into * (1 + bounce));
-        velocity *= keepTangent;
-        if (record) RecordHit(hit.point, hit.normal, arriving, hit.shape, hit.target, world);
-      };
-      // Against boxes and balls first, then the ground under wherever that left it.
-      if (grid.Sweep(from, to, radius, mask, hit)) respond();
-      if (grid.HitGround(to, radius, mask, hit)) respond();
+        const float into = glm::dot(v, normal);
+        if (into < 0) v -= normal * (into * (1 + bounce));
+        v *= keepTangent;
+        if (record)
+          RecordHit(hit.point, hit.normal, local ? rotation * motion : motion, hit.shape,
+                    hit.target, world);
+      }
       if (contacts > 0) {
-        position = local ? glm::vec3(fromWorld * glm::vec4(to, 1)) : to;
-        life -= startLifetimes[i] * lifetimeLoss * static_cast<float>(contacts);
-        if (life <= 0 || glm::dot(velocity, velocity) < minKillSpeedSquared) {
-          Kill(i);
+        p = local ? glm::vec3(fromWorld * glm::vec4(to, 1)) : to;
+        const float left = life - startLifetime[i] * lifetimeLoss * static_cast<float>(contacts);
+        remaining[i] = left;
+        if (left <= 0 || glm::dot(v, v) < minKillSpeedSquared) {
+          kill(i);
           continue;
         }
       }
     }
-    positions[i] = position;
-    velocities[i] = velocity;
+    position[i] = p;
+    velocity[i] = v;
     ++i;
   }
-}
-
-void ParticleSystem::RecordHit(const glm::vec3& point, const glm::vec3& normal,
-                               const glm::vec3& arriving, int shapeIndex, int target,
-                               const ParticleWorld& world) {
-  if (target < 0) return;
-  int& slot = touchOfTarget[static_cast<size_t>(target)];
-  if (slot < 0) {
-    slot = static_cast<int>(touched.size());
-    touched.push_back({target, world.TargetObject(target), -1, -1, 0});
-  }
-  const int index = static_cast<int>(events.size());
-  events.push_back({point, normal, arriving, shapeIndex, -1});
-  Touched& entry = touched[static_cast<size_t>(slot)];
-  if (entry.last >= 0)
-    events[static_cast<size_t>(entry.last)].next = index;
-  else
-    entry.first = index;
-  entry.last = index;
-  ++entry.count;
+  Resize(count);
 }
 
 const ParticleSystem::Touched* ParticleSystem::FindTouched(const SceneObject& other) const {
