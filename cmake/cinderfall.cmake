@@ -34,10 +34,20 @@ endfunction()
 
 # cf_test(<name> DEPS <targets>... [LABELS <labels>...])
 # One test program for the calling folder: every *_test.cpp in it. The label `threads` marks a
-# program that the ThreadSanitizer build runs too.
+# program that the ThreadSanitizer build runs too. A folder may split off its threaded tests into
+# files named *_threads_test.cpp: then the program labelled `threads` takes those, and the
+# folder's other programs take the rest.
 function(cf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB threaded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp)
+  if(threaded)
+    if("threads" IN_LIST ARG_LABELS)
+      set(sources ${threaded})
+    else()
+      list(REMOVE_ITEM sources ${threaded})
+    endif()
+  endif()
   if(NOT sources)
     message(STATUS "${name}: no tests yet")
     return()

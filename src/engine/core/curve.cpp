@@ -34,8 +34,9 @@ size_t SegmentEnd(const std::vector<Key>& keys, float t) {
 float Hermite(const Keyframe& a, const Keyframe& b, float t) {
   const float span = b.time - a.time;
   const float s = (t - a.time) / span, s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent +
-         (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * span * b.inTangent;
+  // a + h01 (b - a) rather than h00 a + h01 b, so that a flat segment stays exactly flat.
+  return a.value + (-2 * s3 + 3 * s2) * (b.value - a.value) +
+         (s3 - 2 * s2 + s) * span * a.outTangent + (s3 - s2) * span * b.inTangent;
 }
 
 float Slope(const Keyframe& a, const Keyframe& b) {

@@ -47,6 +47,23 @@ Engine* Engine::TryCurrent() { return current.load(); }
 
 void Engine::AddPhase(FramePhase phase, int order, std::function<void()> work) {
   PhaseWork entry{phase, order, std::make_shared<std::function<void()>>(std::move(work))};
+  if (IsMainThread()) return InsertPhase(std::move(entry));
+  std::lock_guard lock(latePhasesLock);
+  latePhases.push_back(std::move(entry));
+  hasLatePhases = true;
+}
+
+void Engine::AdoptLatePhases() {
+  std::vector<PhaseWork> adopted;
+  {
+    std::lock_guard lock(latePhasesLock);
+    adopted.swap(latePhases);
+    hasLatePhases = false;
+  }
+  for (PhaseWork& entry : adopted) InsertPhase(std::move(entry));
+}
+
+void Engine::InsertPhase(PhaseWork entry) {
   auto after =
       std::upper_bound(phases.begin(), phases.end(), entry, [](const auto& a, const auto& b) {
         return std::pair(a.phase, a.order) < std::pair(b.phase, b.order);
@@ -66,6 +83,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::Step(double realSeconds) {
+  if (hasLatePhases) AdoptLatePhases();
   clock.BeginFrame(realSeconds);
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::Loads);

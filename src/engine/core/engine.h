@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +86,8 @@ class Engine {
   }
 
   /// Registers work for a phase of every frame; lower `order` runs first within the phase.
+  /// Safe from any thread: work registered off the main thread joins at the start of the next
+  /// frame.
   void AddPhase(FramePhase phase, int order, std::function<void()> work);
   /// Registers work for the engine's end, run before any static goes, latest first.
   void AddShutdown(std::function<void()> work);
@@ -99,6 +102,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested; }
   /// True from the start of shutdown on.
   bool IsQuitting() const { return quitting; }
+
+  /// Whether the caller runs on the engine's main thread: the one that constructed it.
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
 
  private:
   struct StaticSlotBase {
@@ -121,9 +127,12 @@ class Engine {
     std::shared_ptr<std::function<void()>> work;  ///< Shared, so a running phase may add more.
   };
 
+  void InsertPhase(PhaseWork entry);
+  void AdoptLatePhases();
   void RunPhase(FramePhase phase);
 
   EngineOptions options;
+  const std::thread::id mainThread = std::this_thread::get_id();
   Log log;
   Clock clock;
   Random random;
@@ -132,7 +141,10 @@ class Engine {
   std::recursive_mutex staticsLock;
   std::vector<std::unique_ptr<StaticSlotBase>> statics;
   std::unordered_map<std::type_index, void*> staticsByType;
-  std::vector<PhaseWork> phases;
+  std::vector<PhaseWork> phases;  ///< Main thread only.
+  std::mutex latePhasesLock;
+  std::vector<PhaseWork> latePhases;  ///< Registered off the main thread, not yet adopted.
+  std::atomic<bool> hasLatePhases = false;
   std::vector<std::function<void()>> shutdown;
   bool quitRequested = false;
   bool quitting = false;

@@ -45,6 +45,19 @@ class NumberNode final : public JSONNode {
   double value;
 };
 
+/// A whole number as parsed or made, kept exact beyond 2^53.
+class IntegerNode final : public JSONNode {
+ public:
+  explicit IntegerNode(int64_t number) : value(number) {}
+  JSONNodeType Tag() const override { return JSONNodeType::Number; }
+  std::string Value() const override { return fmt::format("{}", value); }
+  void WriteTo(std::string& out, int, int) const override {
+    fmt::format_to(std::back_inserter(out), "{}", value);
+  }
+
+  int64_t value;
+};
+
 class BoolNode final : public JSONNode {
  public:
   explicit BoolNode(bool value) : flag(value) {}
@@ -187,6 +200,9 @@ std::string TextOf(const JSONNode& node) {
 
 std::optional<double> NumberOf(const JSONNode& node) {
   if (const auto* number = dynamic_cast<const NumberNode*>(&node)) return number->value;
+  if (const auto* integer = dynamic_cast<const IntegerNode*>(&node)) {
+    return static_cast<double>(integer->value);
+  }
   return ParseDouble(node.Value());
 }
 
@@ -244,6 +260,7 @@ double JSONNode::AsDouble() const {
 }
 
 int64_t JSONNode::AsLong() const {
+  if (const auto* integer = dynamic_cast<const IntegerNode*>(this)) return integer->value;
   const JSONNodeType tag = Tag();
   if (ReadsAsText(tag)) return ParseLong(TextOf(*this));
   return SaturatingInt64(AsDouble());
@@ -286,6 +303,7 @@ JSONPtr JSONNode::MakeString(std::string text) {
   return std::make_shared<StringNode>(std::move(text));
 }
 JSONPtr JSONNode::MakeNumber(double value) { return std::make_shared<NumberNode>(value); }
+JSONPtr JSONNode::MakeInteger(int64_t value) { return std::make_shared<IntegerNode>(value); }
 JSONPtr JSONNode::MakeBool(bool value) { return std::make_shared<BoolNode>(value); }
 JSONPtr JSONNode::MakeNull() { return std::make_shared<NullNode>(); }
 
@@ -594,9 +612,18 @@ class DocumentBuilder {
 
   bool null() { return Literal(JSONNode::MakeNull(), 4); }
   bool boolean(bool value) { return Literal(JSONNode::MakeBool(value), value ? 4 : 5); }
-  bool number_integer(Json::number_integer_t value) { return Number(static_cast<double>(value)); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Number(static_cast<double>(value)); }
-  bool number_float(Json::number_float_t value, const Json::string_t&) { return Number(value); }
+  bool number_integer(Json::number_integer_t value) {
+    return Number(JSONNode::MakeInteger(static_cast<int64_t>(value)));
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    if (value <= static_cast<Json::number_unsigned_t>(std::numeric_limits<int64_t>::max())) {
+      return Number(JSONNode::MakeInteger(static_cast<int64_t>(value)));
+    }
+    return Number(JSONNode::MakeNumber(static_cast<double>(value)));
+  }
+  bool number_float(Json::number_float_t value, const Json::string_t&) {
+    return Number(JSONNode::MakeNumber(value));
+  }
   bool string(Json::string_t& value) {
     const size_t end = Offset();
     return Place(JSONNode::MakeString(std::move(value)), StringStart(end), end);
@@ -659,13 +686,13 @@ class DocumentBuilder {
     return Place(std::move(node), end - length, end);
   }
 
-  bool Number(double value) {
+  bool Number(JSONPtr number) {
     // The parser has read one byte past the number, unless the text ended with it.
     size_t end = Offset();
     if (end < text.size() || !std::isdigit(static_cast<unsigned char>(text[end - 1]))) --end;
     size_t start = end;
     while (start > 0 && IsNumberChar(text[start - 1])) --start;
-    return Place(JSONNode::MakeNumber(value), start, end);
+    return Place(std::move(number), start, end);
   }
 
   /// Start of the string whose closing quote ends just before `end`: the last quote before it

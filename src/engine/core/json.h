@@ -116,6 +116,8 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
 
   static JSONPtr MakeString(std::string text);
   static JSONPtr MakeNumber(double value);
+  /// A number that keeps every 64-bit integer exact (a double holds them only up to 2^53).
+  static JSONPtr MakeInteger(int64_t value);
   static JSONPtr MakeBool(bool value);
   static JSONPtr MakeNull();
 
@@ -148,9 +150,7 @@ class JSONObject final : public JSONNode {
   void Add(std::string_view key, const char* text) { Add(key, MakeString(text)); }
   void Add(std::string_view key, double number) { Add(key, MakeNumber(number)); }
   void Add(std::string_view key, int number) { Add(key, MakeNumber(number)); }
-  void Add(std::string_view key, int64_t number) {
-    Add(key, MakeNumber(static_cast<double>(number)));
-  }
+  void Add(std::string_view key, int64_t number) { Add(key, MakeInteger(number)); }
   void Add(std::string_view key, bool flag) { Add(key, MakeBool(flag)); }
   /// Sets `key` whatever the value is (null included), replacing an existing value in place.
   void Set(std::string_view key, JSONPtr value);

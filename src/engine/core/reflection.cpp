@@ -134,13 +134,18 @@ const TypeInfo& CurrentTypeOf(std::type_index type, const char* name) {
   throw std::logic_error(std::string("type is not reflected: ") + name);
 }
 
+TypeRegistry& CurrentTypes() { return Engine::Current().Types(); }
+
 void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json,
                       ReadContext& context) {
   if (!json.IsObject()) context.Fail(json, "expected an object of " + type.FullName());
   for (const auto& [key, value] : json.AsObject()->Entries()) {
     const TypeInfo* declaredBy = nullptr;
     const FieldInfo* field = type.FindField(key, &declaredBy);
-    if (!field) context.Fail(*value, fmt::format("{} has no field '{}'", type.FullName(), key));
+    if (!field) {
+      if (context.skipUnknownFields) continue;
+      context.Fail(*value, fmt::format("{} has no field '{}'", type.FullName(), key));
+    }
     field->type->Read(field->In(type.Upcast(record, *declaredBy)), *value, context);
   }
 }

@@ -46,6 +46,9 @@ class ReadContext {
   [[noreturn]] virtual void Fail(const JSONNode& at, const std::string& message);
 
   TypeRegistry& types;
+  /// Whether record keys that name no field are skipped instead of refused: saved records, which
+  /// an older or newer build may have written.
+  bool skipUnknownFields = false;
 };
 
 /// What writing a value needs: how to name a referenced object.

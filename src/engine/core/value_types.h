@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,7 +28,10 @@ JSONPtr MakeFloatNumber(float value);
 const EnumInfo* FindEnumInfo(ReadContext& context, std::type_index type);
 const EnumInfo* FindCurrentEnumInfo(std::type_index type);
 const TypeInfo& CurrentTypeOf(std::type_index type, const char* name);
-/// Reads a reflected record's fields from an object, refusing keys that name no field.
+/// The type registry of the engine in use.
+TypeRegistry& CurrentTypes();
+/// Reads a reflected record's fields from an object, refusing keys that name no field (unless
+/// the context skips them).
 void ReadRecordFields(const TypeInfo& type, void* record, const JSONNode& json,
                       ReadContext& context);
 std::shared_ptr<JSONObject> WriteRecordFields(const TypeInfo& type, const void* record,
@@ -65,10 +69,14 @@ struct ValueCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
     }
   }
   static JSONPtr Write(const V& value, WriteContext&) {
-    if constexpr (std::is_same_v<V, float>)
+    if constexpr (std::is_same_v<V, float>) {
       return MakeFloatNumber(value);
-    else
+    } else if constexpr (std::is_integral_v<V>) {
+      if (std::in_range<int64_t>(value)) return JSONNode::MakeInteger(static_cast<int64_t>(value));
       return JSONNode::MakeNumber(static_cast<double>(value));
+    } else {
+      return JSONNode::MakeNumber(static_cast<double>(value));
+    }
   }
   static void Copy(V& to, const V& from, CopyContext&) { to = from; }
 };
@@ -248,7 +256,7 @@ struct ValueCodec<std::map<std::string, V>> {
 /// A reflected record (a plain type with a Describe function) reads and writes its fields.
 template <class V>
 struct ValueCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object, V>>> {
-  static const TypeInfo& Type() { return CurrentTypeOf(typeid(V), typeid(V).name()); }
+  static const TypeInfo& Type() { return CurrentTypes().template Get<V>(); }
   static std::string Name() { return "record"; }
   static void Read(V& value, const JSONNode& json, ReadContext& context) {
     ReadRecordFields(context.types.Get<V>(), &value, json, context);

@@ -40,7 +40,7 @@ std::string Component::LogName() const {
 }
 
 void SceneObject::Describe(TypeBuilder<SceneObject>& type) {
-  type.Named("Engine.SceneObject").Base<Object>();
+  type.Named("Engine.SceneObject").Base<Object>().Method("SetActive", &SceneObject::SetActive);
 }
 
 Transform& SceneObject::GetTransform() const { return *transform; }

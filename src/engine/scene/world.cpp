@@ -215,6 +215,15 @@ void World::RunDestroyQueue() {
 }
 
 Ref<SceneObject> World::Instantiate(const SceneObject& original, Ref<Transform> parent) {
+  return Copy(original, parent, {});
+}
+
+Ref<SceneObject> World::InstantiateIn(SceneId scene, const SceneObject& original) {
+  if (!GetScene(scene)) throw std::invalid_argument("no such scene");
+  return Copy(original, nullptr, scene);
+}
+
+Ref<SceneObject> World::Copy(const SceneObject& original, Ref<Transform> parent, SceneId into) {
   std::unordered_map<uint64_t, ObjectId> copies;  // by the original's generation
   std::vector<std::pair<const Component*, Component*>> pairs;
   Ref<SceneObject> root;
@@ -222,8 +231,10 @@ Ref<SceneObject> World::Instantiate(const SceneObject& original, Ref<Transform> 
     Batch batch(*this);
     std::function<Ref<SceneObject>(const SceneObject&, Ref<Transform>)> copy =
         [&](const SceneObject& from, Ref<Transform> under) {
-          const SceneId scene = under ? under->Owner().Scene()
-                                      : (activeScene ? activeScene : CreateScene("Untitled"));
+          const SceneId scene = under         ? under->Owner().Scene()
+                                : into        ? into
+                                : activeScene ? activeScene
+                                              : CreateScene("Untitled");
           if (!activeScene) activeScene = scene;
           Ref<SceneObject> made = NewObject(from.Name(), scene);
           made->activeSelf = from.activeSelf;
@@ -286,6 +297,7 @@ World::Batch::~Batch() {
   if (--world.batchDepth > 0) return;
   std::vector<Ref<Component>> made;
   made.swap(world.batched);
+  std::erase_if(made, [](const Ref<Component>& component) { return !component; });  // gone since
   std::stable_sort(made.begin(), made.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
     return a->Type().ExecutionOrder() < b->Type().ExecutionOrder();
   });
@@ -314,6 +326,12 @@ void World::Activate(Component& component) {
   SceneObject& object = *component.owner;
   if (object.scene == templateScene || !component.IsAlive() || !object.IsActiveInHierarchy())
     return;
+  if (batchDepth > 0 && !component.created) {
+    // An object switched on during a batch: its creation still waits for the batch's end.
+    const Ref<Component> self(&component);
+    if (std::find(batched.begin(), batched.end(), self) == batched.end()) batched.push_back(self);
+    return;
+  }
   Ref<Component> self(&component);
   if (!component.created) {
     component.created = true;
@@ -445,15 +463,16 @@ void World::RunFirstFrames() {
 void World::SetFocus(bool hasFocus) {
   if (focused == hasFocus) return;
   focused = hasFocus;
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Focus))
       Guarded(*live, "OnFocus", [&] { live->OnFocus(hasFocus); });
   }
+  focusChanged.Raise(hasFocus);
 }
 
 void World::SetPaused(bool paused) {
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Pause))
       Guarded(*live, "OnPause", [&] { live->OnPause(paused); });
@@ -463,11 +482,21 @@ void World::SetPaused(bool paused) {
 void World::NotifyQuit() {
   if (quitting) return;
   quitting = true;
-  for (const Ref<Component>& component : FindObjectsOfType<Component>()) {
+  for (const Ref<Component>& component : ActiveComponentsForApplication()) {
     Component* live = component.Get();
     if (live && live->IsActiveAndEnabled() && HasCallback(*live, Callback::Quit))
       Guarded(*live, "OnQuit", [&] { live->OnQuit(); });
   }
+}
+
+std::vector<Ref<Component>> World::ActiveComponentsForApplication() const {
+  // Hidden helper objects (the executor among them) hear the application too.
+  std::vector<Ref<Component>> found;
+  for (SceneId id : SearchOrder())
+    if (const Scene* scene = GetScene(id))
+      for (const Ref<SceneObject>& root : scene->roots)
+        if (root) Collect(*root, false, found);
+  return found;
 }
 
 // Searches ---------------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ class World {
   /// A copy of `original` and its descendants, under `parent` or at the root of the active scene.
   /// References between the copied objects point into the copy.
   Ref<SceneObject> Instantiate(const SceneObject& original, Ref<Transform> parent = nullptr);
+  /// A copy of `original` and its descendants at the root of `scene`.
+  Ref<SceneObject> InstantiateIn(SceneId scene, const SceneObject& original);
   /// Moves a root object into the scene of kept objects.
   void DontDestroyOnLoad(SceneObject& object);
 
@@ -87,6 +89,10 @@ class World {
    private:
     World& world;
   };
+
+  /// Runs a component's OnAuthor. Content loaders call it once its fields are read, before its
+  /// creation callbacks; what it throws reaches the caller.
+  static void Author(Component& component) { component.OnAuthor(); }
 
   // Searches -----------------------------------------------------------------------------------
 
@@ -135,8 +141,13 @@ class World {
 
   // The application --------------------------------------------------------------------------
 
+  /// Tells every component that has OnFocus, then raises `focusChanged`; nothing when the focus
+  /// is already so.
   void SetFocus(bool hasFocus);
   bool HasFocus() const { return focused; }
+  /// Raised at every change of focus, after the components heard of it, with whether the
+  /// application now has focus: for code that has no component of its own.
+  Event<bool> focusChanged;
   void SetPaused(bool paused);
   /// Tells every component that the application quits (OnQuit).
   void NotifyQuit();
@@ -163,6 +174,7 @@ class World {
   };
 
   Ref<SceneObject> NewObject(std::string name, SceneId scene);
+  Ref<SceneObject> Copy(const SceneObject& original, Ref<Transform> parent, SceneId scene);
   Ref<Component> NewComponent(SceneObject& object, const TypeInfo& type);
   void Awaken(Component& component);
   void Activate(Component& component);
@@ -186,6 +198,7 @@ class World {
   template <class T>
   void Collect(const SceneObject& object, bool includeInactive, std::vector<Ref<T>>& found) const;
   std::vector<SceneId> SearchOrder() const;
+  std::vector<Ref<Component>> ActiveComponentsForApplication() const;
 
   Engine& engine;
   std::unordered_map<int, std::unique_ptr<Scene>> scenes;

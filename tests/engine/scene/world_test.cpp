@@ -35,6 +35,7 @@ class Recorder : public Component {
   }
   void OnDisable() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
+  void OnFocus(bool hasFocus) override { Note(hasFocus ? "focus" : "blur"); }
 };
 
 class Late : public Recorder {
@@ -83,6 +84,18 @@ TEST_F(WorldTest, CallbacksComeInLifecycleOrder) {
   engine.Step(1.0 / 60);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:disable", "a:destroy"}));
   EXPECT_FALSE(a);
+}
+
+TEST_F(WorldTest, AFocusChangeReachesComponentsAndThenSubscribersOnce) {
+  Make("a");
+  world.focusChanged.Add(
+      &journal, [&](bool focused) { journal.Add(focused ? "event:focus" : "event:blur"); });
+  journal.lines.clear();
+  world.SetFocus(false);
+  world.SetFocus(false);
+  world.SetFocus(true);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a:blur", "event:blur", "a:focus", "event:focus"}));
 }
 
 TEST_F(WorldTest, ExecutionOrderDecidesCreationFirstFrameAndUpdates) {
@@ -273,6 +286,98 @@ TEST_F(WorldTest, KeptObjectsSurviveASingleLoadAndOthersDoNot) {
   EXPECT_FALSE(dropped);
   EXPECT_EQ(world.SceneCount(), 1u);
   EXPECT_EQ(world.GetScene(kept->Scene())->buildIndex, -1);
+}
+
+}  // namespace
+}  // namespace cf
+
+namespace cf {
+namespace {
+
+class FocusListener : public Component {
+ public:
+  static void Describe(TypeBuilder<FocusListener>& type) {
+    type.Named("Test.FocusListener").Base<Component>();
+  }
+  void OnFocus(bool hasFocus) override { heard.push_back(hasFocus); }
+  std::vector<bool> heard;
+};
+
+TEST_F(WorldTest, FocusReachesHiddenAndKeptObjectsButNotInactiveOnes) {
+  Ref<SceneObject> hidden = world.CreateObject("hidden");
+  hidden->SetHidden(true);
+  world.DontDestroyOnLoad(*hidden);
+  Ref<FocusListener> helper = hidden->AddComponent<FocusListener>();
+  Ref<SceneObject> asleep = world.CreateObject("asleep");
+  Ref<FocusListener> sleeper = asleep->AddComponent<FocusListener>();
+  asleep->SetActive(false);
+  world.SetFocus(false);
+  world.SetFocus(false);  // no change, no call
+  world.SetFocus(true);
+  EXPECT_EQ(helper->heard, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(sleeper->heard.empty());
+  EXPECT_EQ(world.FindObjectsOfType<FocusListener>(true).size(),
+            1u);  // searches skip the hidden one
+}
+
+}  // namespace
+}  // namespace cf
+
+namespace cf {
+namespace {
+
+class SelfDestroyer : public Component {
+ public:
+  static void Describe(TypeBuilder<SelfDestroyer>& type) {
+    type.Named("Test.SelfDestroyer").Base<Component>();
+  }
+  void OnPressed(int) { World::Current().DestroyNow(Owner()); }
+  Routine WaitThenGo() {
+    co_await Seconds(0.1);
+    World::Current().DestroyNow(Owner());
+    co_await NextFrame();  // the routine ends here: its owner is gone
+    ADD_FAILURE() << "ran on after its object was destroyed";
+  }
+  Routine Wait(bool* finished) {
+    co_await Seconds(10);
+    *finished = true;
+  }
+};
+
+TEST_F(WorldTest, AnObjectMayGoInsideItsOwnEventHandlerAndRoutine) {
+  Event<int> pressed;
+  Ref<SceneObject> first = world.CreateObject("first");
+  Ref<SelfDestroyer> handler = first->AddComponent<SelfDestroyer>();
+  pressed.Add(handler.Get(), &SelfDestroyer::OnPressed);
+  pressed.Add(handler.Get(), &SelfDestroyer::OnPressed);  // its second call finds it gone
+  pressed.Raise(1);
+  EXPECT_FALSE(first);
+  pressed.Raise(1);  // handlers of a gone owner are dropped as they come up
+  EXPECT_FALSE(pressed.HasSubscribers());
+
+  Ref<SceneObject> second = world.CreateObject("second");
+  Ref<SelfDestroyer> waiter = second->AddComponent<SelfDestroyer>();
+  waiter->StartRoutine(waiter->WaitThenGo());
+  engine.StepFrames(20);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(engine.Static<RoutineScheduler>().RunningCount(), 0u);
+}
+
+TEST_F(WorldTest, UnloadingASceneEndsTheWaitsOfItsRoutines) {
+  world.SetSceneSource(
+      [](World& into, SceneId scene, const std::string&) { into.CreateObjectIn(scene, "waiter"); });
+  const SceneId level = world.LoadScene("level", LoadSceneMode::Additive);
+  Ref<SelfDestroyer> waiter = world.Find("waiter")->AddComponent<SelfDestroyer>();
+  bool finished = false;
+  waiter->StartRoutine(waiter->Wait(&finished));
+  engine.StepFrames(5);
+  SceneOperation unload = world.UnloadSceneAsync(level);
+  engine.StepFrames(1);
+  EXPECT_TRUE(unload.IsDone());
+  EXPECT_FALSE(waiter);
+  EXPECT_EQ(engine.Static<RoutineScheduler>().RunningCount(), 0u);
+  engine.StepFrames(700);
+  EXPECT_FALSE(finished);
 }
 
 }  // namespace

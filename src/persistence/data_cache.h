@@ -1,0 +1,325 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/record_json.h"
+#include "engine/core/reflection.h"
+
+namespace cf {
+
+/// A unit of duration, as its number of milliseconds.
+enum class TIME_UNIT : int64_t {
+  Milliseconds = 1,
+  Seconds = 1'000,
+  Minutes = 60'000,
+  Hours = 3'600'000,
+  Days = 86'400'000,
+  Months = 2'592'000'000,  ///< 30 days.
+};
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+/// Names of the plain types in the full names of the wrapper records; null for other types.
+template <class T>
+inline constexpr const char* plainName = nullptr;
+template <>
+inline constexpr const char* plainName<bool> = "bool";
+template <>
+inline constexpr const char* plainName<int8_t> = "int8";
+template <>
+inline constexpr const char* plainName<uint8_t> = "uint8";
+template <>
+inline constexpr const char* plainName<int16_t> = "int16";
+template <>
+inline constexpr const char* plainName<uint16_t> = "uint16";
+template <>
+inline constexpr const char* plainName<int32_t> = "int32";
+template <>
+inline constexpr const char* plainName<uint32_t> = "uint32";
+template <>
+inline constexpr const char* plainName<int64_t> = "int64";
+template <>
+inline constexpr const char* plainName<uint64_t> = "uint64";
+template <>
+inline constexpr const char* plainName<float> = "float";
+template <>
+inline constexpr const char* plainName<double> = "double";
+template <>
+inline constexpr const char* plainName<std::string> = "string";
+
+/// A readable name of T, unique among the types of one engine, for the wrapper records.
+template <class T>
+std::string CachedTypeName() {
+  if constexpr (plainName<T> != nullptr) {
+    return plainName<T>;
+  } else if constexpr (IsVector<T>::value) {
+    return "List<" + CachedTypeName<typename T::value_type>() + ">";
+  } else if constexpr (Described<T>) {
+    return CurrentTypes().template Get<T>().FullName();
+  } else {
+    if constexpr (std::is_enum_v<T>)
+      if (const EnumInfo* info = FindCurrentEnumInfo(typeid(T))) return info->FullName();
+    return typeid(T).name();
+  }
+}
+
+template <class T>
+constexpr bool IsStorableElement() {
+  return (Described<T> && !std::is_base_of_v<Object, T>) || std::is_enum_v<T> ||
+         std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
+}
+
+}  // namespace detail
+
+/// The game's typed store on the device, over the engine's stored preferences (Preferences):
+/// values under the caller's own key, each with an optional expiry, and the list of every key it
+/// has written. All operations are static, act on the engine in use and run on the main thread.
+///
+/// Stored forms: an int, float or text as that preference; a bool as the int 1 or 0; a 64-bit
+/// integer as its decimal text ("-42"); a record T as the JSON text of Cache<T>,
+/// {"value": ...}; a dictionary as that of DictionaryCache<K, V>, {"keys": [...], "values": [...]}
+/// in the map's order.
+///
+/// A value written with a duration also gets a companion 64-bit integer under key + "_date": the
+/// Unix milliseconds until which it counts. Only the GetTemporary reads look at it; the plain
+/// reads still give the value once it expired, and nothing deletes expired values.
+///
+/// What must be parsed (64-bit integers, records, dictionaries) is also kept in memory, typed,
+/// once written in this run, and read from there. Reading such a key as another type than it was
+/// written with in this run is a programming error: InvalidCastError.
+///
+/// The key list lives in memory; Save writes it under "DataCache_Keys" ({"value": [...]}) and
+/// flushes the preferences to disk. After the first scene has loaded (see RegisterPersistence),
+/// Save runs at every loss of focus. The store works before then too: the list that earlier runs
+/// saved is read at first use, and keys written before the start join it.
+class DataCache {
+ public:
+  /// How a record is stored.
+  template <class T>
+  struct Cache {
+    T value{};
+    static void Describe(TypeBuilder<Cache>& type) {
+      type.Named("Pellix.DataCache.Cache<" + detail::CachedTypeName<T>() + ">")
+          .Field("value", &Cache::value);
+    }
+  };
+
+  /// How a dictionary is stored: its keys and values, index by index.
+  template <class K, class V>
+  struct DictionaryCache {
+    std::vector<K> keys;
+    std::vector<V> values;
+    static void Describe(TypeBuilder<DictionaryCache>& type) {
+      type.Named("Pellix.DataCache.DictionaryCache<" + detail::CachedTypeName<K>() + "," +
+                 detail::CachedTypeName<V>() + ">")
+          .Field("keys", &DictionaryCache::keys)
+          .Field("values", &DictionaryCache::values);
+    }
+  };
+
+  /// Thrown when a key held in memory is read as another type than it was written with.
+  class InvalidCastError : public std::logic_error {
+   public:
+    using std::logic_error::logic_error;
+  };
+
+  static constexpr std::string_view CacheKeysKey = "DataCache_Keys";
+  static constexpr std::string_view TemporaryKeySuffix = "_date";
+
+  // Writing. Each form lists the key; with a duration, the value counts for `duration` units
+  // from now.
+
+  static void SetInt(std::string_view key, int32_t value);
+  static void SetInt(std::string_view key, int32_t value, int duration, TIME_UNIT unit);
+  static void SetFloat(std::string_view key, float value);
+  static void SetFloat(std::string_view key, float value, int duration, TIME_UNIT unit);
+  static void SetString(std::string_view key, std::string_view value);
+  static void SetString(std::string_view key, std::string_view value, int duration, TIME_UNIT unit);
+  static void SetBool(std::string_view key, bool value);
+  static void SetBool(std::string_view key, bool value, int duration, TIME_UNIT unit);
+  static void SetLong(std::string_view key, int64_t value);
+  static void SetLong(std::string_view key, int64_t value, int duration, TIME_UNIT unit);
+
+  template <class T>
+  static void SetObject(std::string_view key, const T& value) {
+    static_assert(IsSupportedType<T>(), "a reflected record, enumeration, number, text or list");
+    StoreTyped(key, ToJsonText(Cache<T>{value}), value);
+    AddCacheKey(key);
+  }
+  template <class T>
+  static void SetObject(std::string_view key, const T& value, int duration, TIME_UNIT unit) {
+    SetObject(key, value);
+    SetExpiry(key, duration, unit);
+  }
+
+  template <class K, class V>
+  static void SetDictionary(std::string_view key, const std::map<K, V>& dictionary) {
+    DictionaryCache<K, V> stored;
+    for (const auto& [k, v] : dictionary) {
+      stored.keys.push_back(k);
+      stored.values.push_back(v);
+    }
+    StoreTyped(key, ToJsonText(stored), dictionary);
+    AddCacheKey(key);
+  }
+  template <class K, class V>
+  static void SetDictionary(std::string_view key, const std::map<K, V>& dictionary, int duration,
+                            TIME_UNIT unit) {
+    SetDictionary(key, dictionary);
+    SetExpiry(key, duration, unit);
+  }
+
+  // Reading. A key that holds no such value gives the fallback.
+
+  static int32_t GetInt(std::string_view key, int32_t fallback = 0);
+  static float GetFloat(std::string_view key, float fallback = 0);
+  static std::string GetString(std::string_view key, std::string_view fallback = "");
+  static bool GetBool(std::string_view key, bool fallback = false);
+  /// Throws std::invalid_argument when the stored text is not a decimal integer, and
+  /// std::out_of_range when it is beyond 64 bits.
+  static int64_t GetLong(std::string_view key, int64_t fallback = 0);
+
+  /// None when the key holds no text or an empty one. Throws ContentError when the text is not
+  /// the record's stored form.
+  template <class T>
+  static std::optional<T> GetObject(std::string_view key) {
+    static_assert(IsSupportedType<T>(), "a reflected record, enumeration, number, text or list");
+    if (const std::any* held = Mirrored(key)) return MirroredAs<T>(*held, key);
+    std::optional<std::string> text = StoredText(key);
+    if (!text) return std::nullopt;
+    Cache<T> stored;
+    FromJsonText(*text, stored);
+    return std::move(stored.value);
+  }
+  template <class T>
+  static T GetObject(std::string_view key, T fallback) {
+    std::optional<T> value = GetObject<T>(key);
+    return value ? std::move(*value) : std::move(fallback);
+  }
+
+  /// Like GetObject. Throws ContentError when the two arrays differ in length.
+  template <class K, class V>
+  static std::optional<std::map<K, V>> GetDictionary(std::string_view key) {
+    using Map = std::map<K, V>;
+    if (const std::any* held = Mirrored(key)) return MirroredAs<Map>(*held, key);
+    std::optional<std::string> text = StoredText(key);
+    if (!text) return std::nullopt;
+    DictionaryCache<K, V> stored;
+    FromJsonText(*text, stored);
+    if (stored.keys.size() != stored.values.size())
+      throw ContentError(
+          CurrentTypes().Get<DictionaryCache<K, V>>().FullName(), {},
+          "the dictionary under '" + std::string(key) + "' has not one value for each key");
+    Map dictionary;
+    for (size_t i = 0; i < stored.keys.size(); ++i)
+      dictionary[std::move(stored.keys[i])] = std::move(stored.values[i]);
+    return dictionary;
+  }
+  template <class K, class V>
+  static std::map<K, V> GetDictionary(std::string_view key, std::map<K, V> fallback) {
+    std::optional<std::map<K, V>> value = GetDictionary<K, V>(key);
+    return value ? std::move(*value) : std::move(fallback);
+  }
+
+  // Reading with expiry: the value as the plain read gives it while now is strictly before the
+  // key's expiry, else the fallback (also when the key has no expiry).
+
+  static int32_t GetTemporaryInt(std::string_view key, int32_t fallback = 0);
+  static float GetTemporaryFloat(std::string_view key, float fallback = 0);
+  static std::string GetTemporaryString(std::string_view key, std::string_view fallback = "");
+  static bool GetTemporaryBool(std::string_view key, bool fallback = false);
+  static int64_t GetTemporaryLong(std::string_view key, int64_t fallback = 0);
+  template <class T>
+  static std::optional<T> GetTemporaryObject(std::string_view key) {
+    return IsUnexpired(key) ? GetObject<T>(key) : std::nullopt;
+  }
+  template <class T>
+  static T GetTemporaryObject(std::string_view key, T fallback) {
+    return IsUnexpired(key) ? GetObject<T>(key, std::move(fallback)) : std::move(fallback);
+  }
+  template <class K, class V>
+  static std::optional<std::map<K, V>> GetTemporaryDictionary(std::string_view key) {
+    return IsUnexpired(key) ? GetDictionary<K, V>(key) : std::nullopt;
+  }
+  template <class K, class V>
+  static std::map<K, V> GetTemporaryDictionary(std::string_view key, std::map<K, V> fallback) {
+    return IsUnexpired(key) ? GetDictionary<K, V>(key, std::move(fallback)) : std::move(fallback);
+  }
+
+  // The key list and the store as a whole.
+
+  /// Lists the key, if it is not yet.
+  static void AddCacheKey(std::string_view key);
+  /// Every key written, in the order first written, expiry companions included.
+  static const std::vector<std::string>& GetSavedKeys();
+  /// Writes the key list when it changed, then flushes the preferences to disk.
+  static void Save();
+  /// Forgets one key: from the list, from memory and from the preferences (its expiry stays).
+  static void DeleteKey(std::string_view key);
+  /// Deletes every listed key and the list itself from the preferences, forgets all, flushes.
+  static void DeleteDataCache();
+
+  /// Now, in Unix milliseconds (UTC).
+  static int64_t GetTimeStamp();
+  static int64_t GetTimeStamp(int duration, TIME_UNIT unit);
+  static int64_t GetTimeStamp(int64_t offsetMilliseconds);
+
+  /// Whether T can be stored as an object: a reflected record, an enumeration, a number, a text,
+  /// or a list of these.
+  template <class T>
+  static constexpr bool IsSupportedType() {
+    if constexpr (detail::IsVector<T>::value)
+      return detail::IsStorableElement<typename T::value_type>();
+    else
+      return detail::IsStorableElement<T>();
+  }
+
+  /// The start: from now on, every loss of focus saves. Run once after the first scene has
+  /// loaded; later calls do nothing.
+  static void Start();
+  static bool IsInitialized();
+  /// When set, the store logs its start and every save.
+  static bool IsDebugging();
+  static void SetDebugging(bool debugging);
+
+ private:
+  struct State;
+  static State& Store();
+
+  /// The value held in memory for the key, or null.
+  static const std::any* Mirrored(std::string_view key);
+  /// Stores the text under the key and holds `typed` in memory.
+  static void StoreText(std::string_view key, const std::string& text, std::any typed);
+  template <class T>
+  static void StoreTyped(std::string_view key, const std::string& text, const T& value) {
+    StoreText(key, text, std::any(value));
+  }
+  /// The key's stored text; none when it holds no text or an empty one.
+  static std::optional<std::string> StoredText(std::string_view key);
+  template <class T>
+  static T MirroredAs(const std::any& held, std::string_view key) {
+    if (const T* value = std::any_cast<T>(&held)) return *value;
+    ThrowMismatch(key, detail::CachedTypeName<T>());
+  }
+  [[noreturn]] static void ThrowMismatch(std::string_view key, const std::string& asked);
+
+  static void SetExpiry(std::string_view key, int duration, TIME_UNIT unit);
+  static bool IsUnexpired(std::string_view key);
+};
+
+}  // namespace cf

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+namespace cf::persistence {
+
+/// Registers the reflected types of the persistence library.
+void RegisterTypes(TypeRegistry& types);
+
+}  // namespace cf::persistence
+
+namespace cf {
+
+/// Registers the persistence library with an engine: its types, and the data cache's start after
+/// the first scene has loaded. Call once, before the first scene loads.
+void RegisterPersistence(Engine& engine);
+
+}  // namespace cf
