@@ -50,8 +50,8 @@ class CollisionGrid {
   void Rebuild();
 
   /// The first box or ball that a particle of `radius` meets moving from `from` to `to`, among
-  /// those whose layer is in `mask`. A particle that starts inside one is pushed out of it at
-  /// fraction 0.
+  /// those whose layer is in `mask`. A particle that starts inside one (a collider moved onto
+  /// it) meets it at fraction 0, and the hit's point is on the nearest face.
   bool Sweep(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask, Hit& hit) const;
   /// Whether a particle of `radius` at `position` is below the ground of a layer in `mask`; the
   /// hit then holds the point lifted onto the ground and the ground's normal.
@@ -90,7 +90,8 @@ namespace detail {
 
 /// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
 /// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
-inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal) {
+inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
+                       float& depth) {
   const glm::vec3 inside = half - glm::abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
     const int axis =
@@ -98,6 +99,7 @@ inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::
     normal = glm::vec3(0);
     normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
     t = 0;
+    depth = inside[axis];
     return true;
   }
   float enter = -std::numeric_limits<float>::max(), leave = std::numeric_limits<float>::max();
@@ -121,16 +123,19 @@ inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::
   normal = glm::vec3(0);
   normal[enterAxis] = d[enterAxis] > 0 ? -1.0f : 1.0f;
   t = std::max(enter, 0.0f);
+  depth = 0;
   return true;
 }
 
 /// Segment p + t d against a ball of `radius` around the origin.
-inline bool SegmentBall(glm::vec3 p, glm::vec3 d, float radius, float& t, glm::vec3& normal) {
+inline bool SegmentBall(glm::vec3 p, glm::vec3 d, float radius, float& t, glm::vec3& normal,
+                        float& depth) {
   const float c = glm::dot(p, p) - radius * radius;
   if (c < 0) {
     const float length = std::sqrt(glm::dot(p, p));
     normal = length > 1e-9f ? p / length : glm::vec3(0, 1, 0);
     t = 0;
+    depth = radius - length;
     return true;
   }
   const float a = glm::dot(d, d);
@@ -141,6 +146,7 @@ inline bool SegmentBall(glm::vec3 p, glm::vec3 d, float radius, float& t, glm::v
   t = (-b - std::sqrt(discriminant)) / a;
   if (t > 1) return false;
   normal = glm::normalize(p + d * t);
+  depth = 0;
   return true;
 }
 
@@ -172,6 +178,7 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
   const float lowY = std::min(from.y, to.y) - radius, highY = std::max(from.y, to.y) + radius;
   const glm::vec3 d = to - from;
   float best = 2;
+  float bestDepth = 0;
   glm::vec3 bestNormal(0);
   int bestShape = -1;
   const bool severalCells = i1 > i0 || j1 > j0;
@@ -196,7 +203,7 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
       const uint32_t s = filed.shape;
       const Shape& shape = shapes[s];
       if ((shape.layerBit & mask) == 0) continue;
-      float t;
+      float t, depth;
       glm::vec3 normal;
       const glm::vec3 offset = from - shape.center;
       if (shape.kind == Shape::Kind::Box) {
@@ -205,21 +212,23 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
                                   glm::dot(offset, shape.axes[2]));
         const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
                                glm::dot(d, shape.axes[2]));
-        if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal)) continue;
+        if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal, depth)) continue;
         if (t >= best) continue;
         normal = shape.axes * normal;
       } else {
-        if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal)) continue;
+        if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal, depth)) continue;
         if (t >= best) continue;
       }
       best = t;
       bestNormal = normal;
+      bestDepth = depth;
       bestShape = static_cast<int>(s);
     }
   }
   if (bestShape < 0) return false;
   hit.fraction = best;
-  hit.point = from + d * best;
+  // One that starts inside is put back on the surface.
+  hit.point = from + d * best + bestNormal * bestDepth;
   hit.normal = bestNormal;
   hit.shape = bestShape;
   hit.target = shapes[static_cast<size_t>(bestShape)].target;

@@ -187,6 +187,17 @@ TEST_F(ParticleTest, MovedAndSunkCollidersAreFollowed) {
   EXPECT_NEAR(travel(), 10, 0.01f);
 }
 
+TEST_F(ParticleTest, AColliderMovedOntoAParticlePushesItOut) {
+  Ref<BoxCollider> wall = Box({0, 0, 20}, {2, 2, 2});
+  Ref<ParticleSystem> system = System();
+  const Particle resting = At({0.8f, 0, 0}, {0, 0, 0});
+  system->SetParticles(std::span(&resting, 1));
+  engine.StepFrames(1);
+  wall->GetTransform().SetPosition({0, 0, 0});  // now around the particle, nearest its +X face
+  engine.StepFrames(2);
+  EXPECT_NEAR(Read(*system).at(0).position.x, 1 + 0.1f, 2e-3f);
+}
+
 TEST_F(ParticleTest, EachObjectHearsOnceAFrameAndReadsEveryContact) {
   Ref<BoxCollider> big = Box({5, 0, 0}, {1, 10, 10});
   Ref<BoxCollider> small = Box({0, 0, 5}, {1, 1, 1});
