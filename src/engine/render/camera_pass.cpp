@@ -27,7 +27,9 @@ bool InView(const Bounds& box, glm::vec2 half, float nearPlane, float farPlane) 
          max.z >= nearPlane && min.z <= farPlane;
 }
 
-Bounds ItemBounds(const DrawItem& item) { return item.mesh->GetBounds().Transformed(item.world); }
+Bounds ItemBounds(const DrawItem& item) {
+  return TransformBounds(item.mesh->GetBounds(), item.world);
+}
 
 bool SameDraw(const DrawItem& a, const DrawItem& b, bool byMaterial) {
   return a.mesh == b.mesh && a.subMesh == b.subMesh &&
@@ -44,7 +46,7 @@ void CameraPass::Gather() {
   for (const Ref<Renderer>& ref : system.Renderers()) {
     Renderer* renderer = ref.Get();
     if (!renderer || !camera.DrawsLayer(renderer->Owner().Layer())) continue;
-    if (!InView(renderer->WorldBounds().Transformed(view), half, camera.NearClipPlane(),
+    if (!InView(TransformBounds(renderer->WorldBounds(), view), half, camera.NearClipPlane(),
                 camera.FarClipPlane()))
       continue;
     renderer->GatherDraws(camera, items);
@@ -90,7 +92,7 @@ void CameraPass::DrawShadows(const Light& light) {
   glm::vec3 receiversMin(kInfinity), receiversMax(-kInfinity);
   for (const DrawItem& item : items)
     if (item.receiveShadows && !IsTransparent(item)) {
-      const Bounds box = ItemBounds(item).Transformed(lightView);
+      const Bounds box = TransformBounds(ItemBounds(item), lightView);
       receiversMin = glm::min(receiversMin, box.Min());
       receiversMax = glm::max(receiversMax, box.Max());
     }
@@ -124,7 +126,7 @@ void CameraPass::DrawShadows(const Light& light) {
     Renderer* renderer = ref.Get();
     if (!renderer || !renderer->CastsShadows() || !camera.DrawsLayer(renderer->Owner().Layer()))
       continue;
-    const Bounds box = renderer->WorldBounds().Transformed(lightView);
+    const Bounds box = TransformBounds(renderer->WorldBounds(), lightView);
     if (box.Max().x < min.x || box.Min().x > max.x || box.Max().y < min.y || box.Min().y > max.y ||
         box.Min().z > receiversMax.z)
       continue;

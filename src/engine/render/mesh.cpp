@@ -125,6 +125,13 @@ void Mesh::RecalculateBounds() {
   bounds = Bounds::FromMinMax(min, max);
 }
 
+Bounds TransformBounds(const Bounds& box, const glm::mat4& matrix) {
+  Bounds carried{glm::vec3(matrix * glm::vec4(box.center, 1)), glm::vec3(0)};
+  for (int axis = 0; axis < 3; ++axis)
+    carried.extents += glm::abs(glm::vec3(matrix[axis])) * box.extents[axis];
+  return carried;
+}
+
 Ref<Mesh> CreateOwnedMesh(std::string name) {
   Engine& engine = Engine::Current();
   auto made = std::make_unique<Mesh>();

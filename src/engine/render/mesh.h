@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
-#include "engine/core/bounds.h"
+#include "engine/physics/bounds.h"
 
 namespace cf {
 
@@ -68,6 +68,9 @@ class Mesh final : public Asset {
   Bounds bounds;
   uint64_t version = 1;
 };
+
+/// The box around `box` carried through an affine `matrix` (from a mesh's space to the world's).
+Bounds TransformBounds(const Bounds& box, const glm::mat4& matrix);
 
 /// A mesh that one component owns and rebuilds (trails, particles, text), outside the asset
 /// table. The component lets it go with ReleaseOwnedMesh.

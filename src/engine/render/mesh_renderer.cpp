@@ -21,7 +21,7 @@ const Mesh* MeshRenderer::DrawnMesh() const {
 Bounds MeshRenderer::WorldBounds() const {
   const Mesh* mesh = DrawnMesh();
   if (!mesh) return {GetTransform().Position(), glm::vec3(0)};
-  return mesh->GetBounds().Transformed(GetTransform().LocalToWorld());
+  return TransformBounds(mesh->GetBounds(), GetTransform().LocalToWorld());
 }
 
 void MeshRenderer::GatherDraws(const Camera&, std::vector<DrawItem>& into) {

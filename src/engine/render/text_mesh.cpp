@@ -109,7 +109,7 @@ void TextMesh::Rebuild() {
 
 Bounds TextMesh::WorldBounds() const {
   const_cast<TextMesh*>(this)->Rebuild();
-  return localBounds.Transformed(GetTransform().LocalToWorld());
+  return TransformBounds(localBounds, GetTransform().LocalToWorld());
 }
 
 const Material* TextMesh::DrawMaterial() {
