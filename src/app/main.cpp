@@ -15,6 +15,8 @@
 #include "engine/animation/register_types.h"
 #include "engine/assets/asset.h"
 #include "engine/core/engine.h"
+#include "engine/particles/register_types.h"
+#include "engine/physics/register_types.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
@@ -98,6 +100,8 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::assets::RegisterTypes(types);
   cf::scene::RegisterTypes(types);
   cf::animation::RegisterTypes(types);
+  cf::RegisterPhysicsTypes(types);
+  cf::RegisterParticleTypes(types);
   cf::render::RegisterTypes(types);
   cf::render::AddLoaders(engine);
   cf::toolkit::RegisterTypes(types);

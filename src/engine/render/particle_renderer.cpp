@@ -13,31 +13,27 @@ void ParticleRenderer::OnCreate() { quads = CreateOwnedMesh(Owner().Name() + " p
 
 void ParticleRenderer::OnDestroy() { ReleaseOwnedMesh(quads); }
 
-const ParticleSource* ParticleRenderer::Source() const {
-  for (const Ref<Component>& component : Owner().Components())
-    if (auto* source = dynamic_cast<const ParticleSource*>(component.Get())) return source;
-  return nullptr;
-}
-
-const std::vector<ParticleQuad>& ParticleRenderer::Read() const {
-  particles.clear();
-  const ParticleSource* source = Source();
-  if (!source) return particles;
-  source->ReadParticles(particles);
-  if (!source->SimulatesInWorldSpace()) {
-    const glm::mat4& world = GetTransform().LocalToWorld();
-    for (ParticleQuad& particle : particles)
-      particle.position = glm::vec3(world * glm::vec4(particle.position, 1));
-  }
-  return particles;
+const std::vector<ParticleRenderer::Quad>& ParticleRenderer::Read() const {
+  read.clear();
+  if (!system) system = GetComponent<ParticleSystem>();
+  const ParticleSystem* source = system.Get();
+  if (!source) return read;
+  particles.resize(static_cast<size_t>(source->ParticleCount()));
+  particles.resize(static_cast<size_t>(source->GetParticles(particles)));
+  const bool local = source->Main().simulationSpace == SimulationSpace::Local;
+  const glm::mat4& world = GetTransform().LocalToWorld();
+  for (const Particle& particle : particles)
+    read.push_back({local ? glm::vec3(world * glm::vec4(particle.position, 1)) : particle.position,
+                    source->CurrentSize(particle), source->CurrentColor(particle)});
+  return read;
 }
 
 Bounds ParticleRenderer::WorldBounds() const {
-  const std::vector<ParticleQuad>& read = Read();
-  if (read.empty()) return {GetTransform().Position(), glm::vec3(0)};
-  Bounds box{read.front().position, glm::vec3(0)};
+  const std::vector<Quad>& living = Read();
+  if (living.empty()) return {GetTransform().Position(), glm::vec3(0)};
+  Bounds box{living.front().position, glm::vec3(0)};
   float largest = 0;
-  for (const ParticleQuad& particle : read) {
+  for (const Quad& particle : living) {
     box.Encapsulate(particle.position);
     largest = std::max(largest, particle.size);
   }
@@ -49,20 +45,18 @@ void ParticleRenderer::GatherDraws(const Camera& camera, std::vector<DrawItem>& 
   const Material* material = GetMaterial().Get();
   Mesh* mesh = quads.Get();
   if (!material || !mesh) return;
-  const std::vector<ParticleQuad>& read = Read();
-  if (read.empty()) return;
+  const std::vector<Quad>& living = Read();
+  if (living.empty()) return;
   const glm::vec3 right = camera.GetTransform().Right();
   const glm::vec3 up = camera.GetTransform().Up();
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec4> colors;
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> triangles;
-  vertices.reserve(read.size() * 4);
-  for (const ParticleQuad& particle : read) {
-    const float angle = glm::radians(particle.rotation);
-    const float half = particle.size / 2;
-    const glm::vec3 across = (right * std::cos(angle) + up * std::sin(angle)) * half;
-    const glm::vec3 along = (up * std::cos(angle) - right * std::sin(angle)) * half;
+  vertices.reserve(living.size() * 4);
+  for (const Quad& particle : living) {
+    const glm::vec3 across = right * (particle.size / 2);
+    const glm::vec3 along = up * (particle.size / 2);
     const auto first = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(),
                     {particle.position - across - along, particle.position - across + along,

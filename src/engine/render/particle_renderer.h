@@ -3,31 +3,13 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/particles/particle_system.h"
 #include "engine/render/renderer.h"
 
 namespace cf {
 
-/// One particle as it is drawn: a square facing the camera.
-struct ParticleQuad {
-  glm::vec3 position{0};
-  float size = 1;  ///< Width of the square, in world units.
-  glm::vec4 color{1};
-  float rotation = 0;  ///< Degrees, about the view axis.
-};
-
-/// What a particle system shows of itself to be drawn. A component on the same object that
-/// implements it is what the object's ParticleRenderer draws.
-class ParticleSource {
- public:
-  virtual ~ParticleSource() = default;
-  /// Replaces `into` with the living particles.
-  virtual void ReadParticles(std::vector<ParticleQuad>& into) const = 0;
-  /// Whether the positions are in world space (else in the object's space).
-  virtual bool SimulatesInWorldSpace() const { return true; }
-};
-
-/// Draws the particles of the ParticleSource on its object, as squares facing the camera with the
-/// material's texture (or the shader's own shape) in the particle's colour.
+/// Draws the particles of the ParticleSystem on its object as squares facing the camera, each
+/// its current size across and in its current colour times the material's.
 class ParticleRenderer final : public Renderer {
  public:
   static void Describe(TypeBuilder<ParticleRenderer>& type);
@@ -41,12 +23,18 @@ class ParticleRenderer final : public Renderer {
   void OnDestroy() override;
 
  private:
-  const ParticleSource* Source() const;
-  /// The particles in world space.
-  const std::vector<ParticleQuad>& Read() const;
+  struct Quad {
+    glm::vec3 position;  ///< World space.
+    float size;
+    glm::vec4 color;
+  };
+  /// The living particles as they are drawn.
+  const std::vector<Quad>& Read() const;
 
   Ref<Mesh> quads;
-  mutable std::vector<ParticleQuad> particles;
+  mutable Ref<ParticleSystem> system;  ///< Found on first use.
+  mutable std::vector<Particle> particles;
+  mutable std::vector<Quad> read;
 };
 
 }  // namespace cf

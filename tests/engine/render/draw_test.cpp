@@ -13,17 +13,6 @@ namespace {
 
 using DrawTest = GpuScene;
 
-/// Two particles standing still.
-class TwoSparks : public Component, public ParticleSource {
- public:
-  static void Describe(TypeBuilder<TwoSparks>& type) {
-    type.Named("Test.TwoSparks").Base<Component>();
-  }
-  void ReadParticles(std::vector<ParticleQuad>& into) const override {
-    into.assign({{{-3, 3, 0}, 1.5f, {1, 0, 0, 1}}, {{3, 3, 0}, 1.5f, {0, 1, 0, 1}}});
-  }
-};
-
 int Brightness(Color32 pixel) { return pixel.r + pixel.g + pixel.b; }
 
 void ExpectColor(Color32 pixel, glm::vec4 expected, const char* where) {
@@ -138,9 +127,10 @@ TEST_F(DrawTest, TrailsParticlesAndTextDrawWhereTheyAre) {
     engine.Step(1.0 / 60);
     comet->GetTransform().Translate({1, 0, 0});
   }
-  Ref<SceneObject> sparks = world.CreateObject("Sparks");
-  sparks->AddComponent<TwoSparks>();
-  Ref<ParticleRenderer> particles = sparks->AddComponent<ParticleRenderer>();
+  Ref<ParticleSystem> sparks =
+      StillParticles({{.position = {-3, 3, 0}, .startSize = 1.5f, .startColor = {1, 0, 0, 1}},
+                      {.position = {3, 3, 0}, .startSize = 1.5f, .startColor = {0, 1, 0, 1}}});
+  Ref<ParticleRenderer> particles = sparks->Owner().AddComponent<ParticleRenderer>();
   particles->SetMaterial(MakeMaterial("particle"));
   Ref<TextMesh> text = world.CreateObject("Label")->AddComponent<TextMesh>();
   text->SetText("HI");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/particles/particle_system.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -71,6 +72,16 @@ struct HeadlessScene : ::testing::Test {
     camera->SetBackgroundColor({0, 0, 0, 1});
     camera->SetTargetTexture(texture);
     return camera;
+  }
+
+  /// A particle system that holds these particles and makes no more; they stand still.
+  Ref<ParticleSystem> StillParticles(std::vector<Particle> particles) {
+    Ref<ParticleSystem> system = world.CreateObject("Particles")->AddComponent<ParticleSystem>();
+    system->Stop(true);
+    system->Main().simulationSpace = SimulationSpace::World;
+    for (Particle& particle : particles) particle.startLifetime = particle.remainingLifetime = 1e6f;
+    system->SetParticles(particles);
+    return system;
   }
 
   Engine engine{RenderEngineOptions()};

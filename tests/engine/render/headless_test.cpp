@@ -10,17 +10,6 @@
 namespace cf::test {
 namespace {
 
-/// A fixed set of particles, as a particle system would hand them over.
-class StillParticles : public Component, public ParticleSource {
- public:
-  static void Describe(TypeBuilder<StillParticles>& type) {
-    type.Named("Test.StillParticles").Base<Component>();
-  }
-  void ReadParticles(std::vector<ParticleQuad>& into) const override {
-    into.assign({{{0, 0, 0}, 1, glm::vec4(1)}, {{4, 0, 0}, 2, glm::vec4(1)}});
-  }
-};
-
 using NoGpuTest = HeadlessScene;
 
 TEST_F(NoGpuTest, EveryRenderComponentKeepsItsDataAndNothingIsDrawn) {
@@ -33,9 +22,9 @@ TEST_F(NoGpuTest, EveryRenderComponentKeepsItsDataAndNothingIsDrawn) {
   Ref<SceneObject> mover = world.CreateObject("Mover");
   Ref<TrailRenderer> trail = mover->AddComponent<TrailRenderer>();
   trail->SetMaterial(MakeMaterial("sprite"));
-  Ref<SceneObject> sparks = world.CreateObject("Sparks");
-  sparks->AddComponent<StillParticles>();
-  Ref<ParticleRenderer> particles = sparks->AddComponent<ParticleRenderer>();
+  Ref<ParticleSystem> sparks = StillParticles(
+      {{.position = {0, 0, 0}, .startSize = 1}, {.position = {4, 0, 0}, .startSize = 2}});
+  Ref<ParticleRenderer> particles = sparks->Owner().AddComponent<ParticleRenderer>();
   particles->SetMaterial(MakeMaterial("particle"));
   Ref<TextMesh> label = world.CreateObject("Label")->AddComponent<TextMesh>();
   label->SetText("Lava!");
