@@ -6,6 +6,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
 #include "gpu_scene.h"
+#include "support/city_scene.h"
 #include "support/temp_dir.h"
 
 namespace cf::test {
@@ -74,42 +75,18 @@ TEST_F(DrawTest, LitCubeIsBrighterOnTheSunSideAndShadowsThePlane) {
 }
 
 TEST_F(DrawTest, RenderersSharingMeshAndMaterialDrawInstancedEachWithItsEmission) {
-  constexpr int kMeshes = 12, kColumns = 30, kRows = 20, kCell = 8;
-  Ref<RenderTexture> target = MakeTarget(kColumns * kCell, kRows * kCell);
-  const glm::vec3 middle(kColumns / 2.0f, 0, kRows / 2.0f);
-  Ref<Camera> camera = MakeCamera(middle + glm::vec3(0, 20, 0), middle, kRows / 2.0f, target);
-  std::vector<Ref<Mesh>> meshes;
-  for (int i = 0; i < kMeshes; ++i)
-    meshes.push_back(Keep(Primitives::Cube({0.5f, 0.4f + 0.05f * static_cast<float>(i), 0.5f})));
-  // Black lit buildings show exactly their emission.
-  Ref<Material> building = MakeMaterial("lit", {0, 0, 0, 1});
-  Place(Keep(Primitives::Plane({40, 40})), MakeMaterial("lit", {0.5f, 0.5f, 0.5f, 1}), middle);
-  Ref<SceneObject> sun = world.CreateObject("Sun");
-  sun->GetTransform().SetEulerAngles({60, 30, 0});
-  sun->AddComponent<Light>();
-  auto emission = [](int column, int row) {
-    return glm::vec4(static_cast<float>(column * 8) / 255, static_cast<float>(row * 12) / 255,
-                     static_cast<float>((column + row) % kMeshes * 20) / 255, 1);
-  };
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column)
-      Place(meshes[static_cast<size_t>((column * 7 + row) % kMeshes)], building,
-            {static_cast<float>(column) + 0.5f, 0, static_cast<float>(row) + 0.5f})
-          ->SetColor("_EmissionColor", emission(column, row));
+  const CityScene city = CityScene::Build(world);  // 600 buildings of 12 shapes, and a lawn
   DrawFrame();
   const FrameStats stats = Graphics::Stats();
   EXPECT_LT(stats.drawCalls, 40);
-  EXPECT_GE(stats.instances, 2 * kColumns * kRows);  // each drawn, and each casting a shadow
-  auto pixels = ReadBack(target);
+  EXPECT_GE(stats.instances, 2 * 600);  // each drawn, and each casting a shadow
+  auto pixels = ReadBack(city.target);
   int wrong = 0;
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) {
-      const glm::vec3 roof(static_cast<float>(column) + 0.5f, 1, static_cast<float>(row) + 0.5f);
-      const Color32 seen = PixelOf(*pixels, *camera, roof);
-      const Color32 wanted(glm::round(emission(column, row) * 255.0f));
-      if (glm::any(
-              glm::greaterThan(glm::abs(glm::ivec4(seen) - glm::ivec4(wanted)), glm::ivec4(1))))
-        ++wrong;
+  for (int row = 0; row < city.options.rows; ++row)
+    for (int column = 0; column < city.options.columns; ++column) {
+      const glm::ivec4 seen(PixelOf(*pixels, *city.camera, city.Roof(column, row)));
+      const glm::ivec4 wanted(glm::round(city.Emission(column, row) * 255.0f));
+      if (glm::any(glm::greaterThan(glm::abs(seen - wanted), glm::ivec4(1)))) ++wrong;
     }
   EXPECT_EQ(wrong, 0);
 }
