@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,6 +13,12 @@ namespace cf {
 struct Font::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  int pixelsPerEm = 0;  ///< The size the face is set to.
+  void SetSize(int size) {
+    if (size == pixelsPerEm) return;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    pixelsPerEm = size;
+  }
   ~Face() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -54,7 +61,10 @@ Font::Font() = default;
 
 Font::~Font() {
   Engine* engine = Engine::TryCurrent();
-  if (engine && !engine->IsQuitting() && atlas) engine->Objects().Remove(atlas.Id());
+  if (engine && !engine->IsQuitting()) {
+    if (atlas) engine->Objects().Remove(atlas.Id());
+    if (pixelAtlas) engine->Objects().Remove(pixelAtlas.Id());
+  }
 }
 
 std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
@@ -65,7 +75,7 @@ std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
   if (FT_New_Face(font->face->library, file.c_str(), 0, &font->face->face) != 0)
     throw std::runtime_error(fmt::format("cannot read the font file {}", file.string()));
   FT_Face face = font->face->face;
-  FT_Set_Pixel_Sizes(face, 0, kPixelsPerEm);
+  font->face->SetSize(kPixelsPerEm);
   const float unitsPerEm = static_cast<float>(face->units_per_EM);
   font->lineHeight = static_cast<float>(face->height) / unitsPerEm;
   font->ascender = static_cast<float>(face->ascender) / unitsPerEm;
@@ -106,6 +116,7 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
   if (auto found = glyphs.find(codepoint); found != glyphs.end()) return found->second;
   Glyph glyph;
   FT_Face ft = face ? face->face : nullptr;
+  if (ft) face->SetSize(kPixelsPerEm);
   if (ft && FT_Load_Char(ft, codepoint, FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = ft->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -141,6 +152,86 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
     }
   }
   return glyphs.emplace(codepoint, glyph).first->second;
+}
+
+namespace {
+
+std::unique_ptr<Texture2D> BlankAtlas(int size) {
+  auto made = std::make_unique<Texture2D>(size, size);
+  // Blank texels are white with no coverage, so that filtering never darkens an edge.
+  std::vector<Color32> blank(static_cast<size_t>(size) * static_cast<size_t>(size),
+                             Color32(255, 255, 255, 0));
+  made->SetPixels32(blank);
+  return made;
+}
+
+}  // namespace
+
+Ref<Texture2D> Font::PixelAtlas() {
+  if (!pixelAtlas) {
+    Engine& engine = Engine::Current();
+    std::unique_ptr<Texture2D> made = BlankAtlas(kPixelAtlasSize);
+    made->SetName(Name() + " pixel atlas");
+    pixelAtlas = Ref<Texture2D>(&static_cast<Texture2D&>(
+        engine.Objects().Adopt(std::move(made), engine.Types().Get<Texture2D>())));
+    pixelPen = glm::ivec2(kPadding);
+  }
+  return pixelAtlas;
+}
+
+const PixelGlyph& Font::GetPixelGlyph(char32_t codepoint, int pixelsPerEm, bool bold) {
+  pixelsPerEm = std::clamp(pixelsPerEm, 1, kMaxPixelsPerEm);
+  const uint64_t key = (static_cast<uint64_t>(codepoint) << 32) |
+                       (static_cast<uint64_t>(pixelsPerEm) << 1) | (bold ? 1u : 0u);
+  if (auto found = pixelGlyphs.find(key); found != pixelGlyphs.end()) return found->second;
+  PixelGlyph glyph;
+  FT_Face ft = face ? face->face : nullptr;
+  if (ft) face->SetSize(pixelsPerEm);
+  if (ft && FT_Load_Char(ft, codepoint, FT_LOAD_NO_BITMAP) == 0) {
+    FT_GlyphSlot slot = ft->glyph;
+    // Thickening by a twentieth of an em reads as the next weight up.
+    const FT_Pos strength = bold ? pixelsPerEm * 64 / 20 : 0;
+    if (strength > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+      FT_Outline_Embolden(&slot->outline, strength);
+    glyph.advance = static_cast<float>(slot->advance.x + strength) / 64.0f;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& bitmap = slot->bitmap;
+      const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+      if (w > 0 && h > 0) {
+        Texture2D* texture = PixelAtlas().Get();
+        if (pixelPen.x + w + kPadding > kPixelAtlasSize) {
+          pixelPen = glm::ivec2(kPadding, pixelPen.y + pixelRowHeight + kPadding);
+          pixelRowHeight = 0;
+        }
+        if (pixelPen.y + h + kPadding > kPixelAtlasSize) {
+          // Full: start a fresh atlas; texts see the new epoch and ask again.
+          pixelGlyphs.clear();
+          ++pixelEpoch;
+          std::vector<Color32> blank(static_cast<size_t>(kPixelAtlasSize) * kPixelAtlasSize,
+                                     Color32(255, 255, 255, 0));
+          texture->SetPixels32(blank);
+          pixelPen = glm::ivec2(kPadding);
+          pixelRowHeight = 0;
+        }
+        std::vector<Color32> block(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int row = 0; row < h; ++row)
+          for (int column = 0; column < w; ++column)
+            block[static_cast<size_t>((h - 1 - row) * w + column)] =
+                Color32(255, 255, 255, bitmap.buffer[row * bitmap.pitch + column]);
+        texture->SetPixels32(pixelPen.x, pixelPen.y, w, h, block);
+        texture->Apply();
+        const float size = static_cast<float>(kPixelAtlasSize);
+        glyph.uv = {pixelPen.x / size, pixelPen.y / size, (pixelPen.x + w) / size,
+                    (pixelPen.y + h) / size};
+        glyph.offset = {static_cast<float>(slot->bitmap_left),
+                        static_cast<float>(slot->bitmap_top - h)};
+        glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+        pixelPen.x += w + kPadding;
+        pixelRowHeight = std::max(pixelRowHeight, h);
+      }
+    }
+  }
+  return pixelGlyphs.emplace(key, glyph).first->second;
 }
 
 std::vector<PlacedGlyph> Font::Layout(std::string_view text, TextAlignment alignment,

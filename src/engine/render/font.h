@@ -28,6 +28,14 @@ struct PlacedGlyph {
   glm::vec4 uv;
 };
 
+/// A glyph rasterised at a size in pixels, for text drawn pixel for pixel (the interface's).
+struct PixelGlyph {
+  glm::vec2 offset{0};  ///< Lower-left corner of the picture from the pen, in pixels.
+  glm::vec2 size{0};    ///< In pixels; zero for blanks.
+  float advance = 0;    ///< How far the pen moves on, in pixels.
+  glm::vec4 uv{0};      ///< (u min, v min, u max, v max) in the pixel atlas.
+};
+
 enum class TextAlignment { Left, Center, Right };
 
 /// A TrueType font, rasterised glyph by glyph on first use into one atlas texture (white, with
@@ -60,9 +68,20 @@ class Font final : public Asset {
   std::vector<PlacedGlyph> Layout(std::string_view text, TextAlignment alignment, float lineSpacing,
                                   glm::vec2* extent = nullptr);
 
+  /// The glyph of a code point rasterised at `pixelsPerEm` (1 to kMaxPixelsPerEm), its outline
+  /// thickened when `bold`. Pictures go into the pixel atlas; when it is full it is emptied (see
+  /// PixelAtlasEpoch) and the glyph goes into the fresh one.
+  const PixelGlyph& GetPixelGlyph(char32_t codepoint, int pixelsPerEm, bool bold = false);
+  /// The atlas of pixel glyphs, white with the coverage in alpha.
+  Ref<Texture2D> PixelAtlas();
+  /// Grows each time the pixel atlas was emptied: glyphs taken before then are stale.
+  uint64_t PixelAtlasEpoch() const { return pixelEpoch; }
+
   /// Pixels an em is rasterised at.
   static constexpr int kPixelsPerEm = 48;
   static constexpr int kAtlasSize = 1024;
+  static constexpr int kPixelAtlasSize = 1024;
+  static constexpr int kMaxPixelsPerEm = 320;
 
  private:
   struct Face;
@@ -73,6 +92,11 @@ class Font final : public Asset {
   int rowHeight = 0;
   float lineHeight = 1.2f;
   float ascender = 1;
+  std::unordered_map<uint64_t, PixelGlyph> pixelGlyphs;  ///< By code point, size and weight.
+  Ref<Texture2D> pixelAtlas;
+  glm::ivec2 pixelPen{0};
+  int pixelRowHeight = 0;
+  uint64_t pixelEpoch = 0;
 };
 
 }  // namespace cf

@@ -54,6 +54,11 @@ GpuDevice::~GpuDevice() {
     if (entry.program.id) glDeleteProgram(entry.program.id);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteVertexArrays(1, &emptyVao);
+  if (overlayVao) {
+    glDeleteVertexArrays(1, &overlayVao);
+    glDeleteBuffers(1, &overlayVbo);
+    glDeleteBuffers(1, &overlayIbo);
+  }
   glDeleteTextures(1, &white);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -413,6 +418,48 @@ void GpuDevice::DrawFullScreen() {
   ++stats.drawCalls;
   ++stats.triangles;
   ++stats.instances;
+}
+
+void GpuDevice::DrawOverlay(std::span<const OverlayVertex> vertices,
+                            std::span<const uint32_t> indices,
+                            std::span<const OverlayBatch> batches, int unit) {
+  if (vertices.empty() || indices.empty() || batches.empty()) return;
+  if (!overlayVao) {
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(offsetof(OverlayVertex, color)));
+    glEnableVertexAttribArray(kUV0);
+    glVertexAttribPointer(kUV0, 2, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(offsetof(OverlayVertex, uv)));
+  }
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()),
+               indices.data(), GL_STREAM_DRAW);
+  for (const OverlayBatch& batch : batches) {
+    if (batch.indexCount == 0) continue;
+    const GLuint texture = TextureId(batch.texture);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(unit, 0)));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   ByteOffset(batch.firstIndex * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += batch.indexCount / 3;
+    ++stats.instances;
+  }
+  glBindVertexArray(0);
 }
 
 // Textures and targets -----------------------------------------------------------------------

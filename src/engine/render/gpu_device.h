@@ -16,6 +16,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/overlay.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 
@@ -114,6 +115,10 @@ class GpuDevice {
   void DrawMesh(const Mesh& mesh, size_t subMesh, size_t firstInstance, size_t count);
   /// One triangle over the whole target (the vertex stage places it from gl_VertexID).
   void DrawFullScreen();
+  /// Streams flat geometry and draws each batch with the bound program, binding the batch's
+  /// texture to `unit`.
+  void DrawOverlay(std::span<const OverlayVertex> vertices, std::span<const uint32_t> indices,
+                   std::span<const OverlayBatch> batches, int unit);
 
   /// A depth texture of `resolution` texels on a side, bound for drawing.
   GLuint BindShadowMap(int resolution);
@@ -177,6 +182,7 @@ class GpuDevice {
   GLuint currentProgram = 0;
   GLuint instanceBuffer = 0;
   GLuint emptyVao = 0;
+  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint white = 0;
   GLuint shadowTexture = 0, shadowFbo = 0;
   int shadowResolution = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/gpu_device.h"
+#include "engine/render/overlay.h"
 #include "engine/render/render_system.h"
 
 namespace cf {
@@ -86,6 +87,28 @@ void Graphics::ReadPixels(Texture2D& into, Rect source, int destX, int destY) {
   std::vector<Color32> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
   system.Device().ReadPixels(target, at, size, pixels);
   into.SetPixels32(to.x, to.y, size.x, size.y, pixels);
+}
+
+void Graphics::DrawOverlay(std::span<const OverlayVertex> vertices,
+                           std::span<const uint32_t> indices,
+                           std::span<const OverlayBatch> batches) {
+  RenderSystem& system = System();
+  if (!system.HasDevice() || batches.empty()) return;
+  GpuDevice& device = system.Device();
+  static const std::vector<std::string> noKeywords;
+  GpuProgram* program = device.Program(*device.EngineShader("ui"), noKeywords, 0);
+  if (!program) return;
+  device.BindTarget(nullptr);
+  device.UseProgram(*program);
+  device.ApplyState(program->state);
+  ShaderGlobals globals;
+  const glm::vec2 size = device.TargetSize(nullptr);
+  globals.screen = {size.x, size.y, 1 / size.x, 1 / size.y};
+  device.ApplyGlobals(*program, globals, device.NextGlobalsStamp());
+  int unit = 0;
+  for (const GpuUniform& uniform : program->uniforms)
+    if (uniform.name == "_MainTex") unit = uniform.unit;
+  device.DrawOverlay(vertices, indices, batches, unit);
 }
 
 const FrameStats& Graphics::Stats() { return System().Stats(); }

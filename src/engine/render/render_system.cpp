@@ -85,7 +85,31 @@ void RenderSystem::DrawFrame() {
     Graphics::Blit(aside.Get(), nullptr, &smoothing);
     RenderTexturePool::Of(engine).ReleaseTemporary(aside);
   }
+  const bool screenDrawn =
+      std::any_of(order.begin(), order.end(), [](auto& c) { return c && !c->TargetTexture(); });
+  DrawOverlays(screenDrawn);
   device->CheckErrors("drawing a frame");
+}
+
+void RenderSystem::AddOverlay(int order, std::function<void()> draw) {
+  auto at = std::upper_bound(overlays.begin(), overlays.end(), order,
+                             [](int wanted, const auto& entry) { return wanted < entry.first; });
+  overlays.insert(at, {order, std::move(draw)});
+}
+
+void RenderSystem::DrawOverlays(bool screenDrawn) {
+  if (overlays.empty()) return;
+  if (!screenDrawn) {
+    device->BindTarget(nullptr);
+    device->Clear(true, {0, 0, 0, 1}, true);
+  }
+  for (auto& [order, draw] : overlays) {
+    try {
+      draw();
+    } catch (const std::exception& error) {
+      engine.Logger().Error(fmt::format("drawing over the screen failed: {}", error.what()));
+    }
+  }
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

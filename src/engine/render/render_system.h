@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,11 @@ class RenderSystem {
   /// Draws one camera now.
   void RenderCamera(Camera& camera);
 
+  /// Registers drawing over the screen that follows every camera of each frame (interface
+  /// canvases), lower `order` first. It runs only while a GPU is attached; a screen that no camera
+  /// drew is cleared to black before it.
+  void AddOverlay(int order, std::function<void()> draw);
+
   FrameStats& Stats() { return stats; }
   Ref<RenderTexture>& ActiveTarget() { return activeTarget; }
   int ScreenSamples() const { return screenSamples; }
@@ -56,12 +62,14 @@ class RenderSystem {
  private:
   void DrawFrame();
   void DrawCamera(Camera& camera, RenderTexture* screen);
+  void DrawOverlays(bool screenDrawn);
 
   Engine& engine;
   std::unique_ptr<GpuDevice> device;
   std::vector<Ref<Camera>> cameras;
   std::vector<Ref<Renderer>> renderers;
   std::vector<Ref<Light>> lights;
+  std::vector<std::pair<int, std::function<void()>>> overlays;  ///< Sorted by order.
   FrameStats stats;
   Ref<RenderTexture> activeTarget;
   int screenSamples = 0;
