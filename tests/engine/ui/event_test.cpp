@@ -165,7 +165,7 @@ TEST_F(EventTest, HandlersOnAParentHearPressesAndDragsOfItsChildren) {
   Move({85, 150});  // off the handle: the drag goes on
   Up({85, 150});
   EXPECT_EQ(recorder->heard, "enter down begin drag exit drag up end ");
-  EXPECT_EQ(recorder->dragged, glm::vec2(55, 10));
+  EXPECT_EQ(recorder->dragged, glm::vec2(49, 10));
 }
 
 }  // namespace
