@@ -11,6 +11,7 @@
 #include <random>
 #include <regex>
 
+#include "app/quit_action.h"
 #include "app/settings.h"
 #include "engine/animation/register_types.h"
 #include "engine/assets/asset.h"
@@ -31,6 +32,7 @@
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/world.h"
+#include "engine/ui/register_types.h"
 #include "persistence/register_types.h"
 #include "startup/register_types.h"
 #include "toolkit/register_types.h"
@@ -104,6 +106,8 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::RegisterParticleTypes(types);
   cf::render::RegisterTypes(types);
   cf::render::AddLoaders(engine);
+  cf::ui::RegisterTypes(types);
+  types.Register<cf::QuitAction>();
   cf::toolkit::RegisterTypes(types);
   cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
   cf::RegisterPersistence(engine);

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Presses the sample interface's buttons with a real pointer: runs the program on a virtual
+# display at two window sizes, clicks "Play" (which must not end the program) and then "Quit"
+# (which must). Skips (code 77) when the virtual display or the pointer tool is missing.
+#
+# Usage: ui_click_test.sh PROGRAM [SCREENSHOT_DIR]
+# With SCREENSHOT_DIR, it also saves the window as it looked before the clicks, one PNG a size.
+set -uo pipefail
+
+program=$1
+shots=${2:-}
+
+for tool in xvfb-run Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing (install the packages xvfb and xdotool)"
+    exit 77
+  fi
+done
+if [[ -n $shots ]] && ! command -v import >/dev/null; then
+  echo "no screenshots: import (imagemagick) is missing" >&2
+  shots=
+fi
+
+# One run at one window size, inside the virtual display.
+if [[ ${1:-} == --inside ]]; then
+  program=$2 width=$3 height=$4 shots=${5:-}
+  data=$(mktemp -d)
+  trap 'rm -rf "$data"' EXIT
+  "$program" --scene ui_sample --size "${width}x${height}" --data-dir "$data" &
+  game=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
+  if [[ -z $window ]]; then
+    echo "FAIL ${width}x${height}: no window appeared"
+    kill "$game" 2>/dev/null
+    exit 1
+  fi
+  sleep 1.5  # a few frames drawn, the layout settled
+  [[ -n $shots ]] && import -window "$window" "$shots/ui_sample_${width}x${height}.png"
+  # The buttons stand in a column centred at 30% of the height from the bottom, in a portrait
+  # canvas of 1080 x 1920 units: "Play" is centred 696 units up, "Quit" 456 units up.
+  click() {
+    local x=$((width / 2)) y=$((height - height * $1 / 1920))
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+  }
+  click 696
+  sleep 1
+  if ! kill -0 "$game" 2>/dev/null; then
+    echo "FAIL ${width}x${height}: the program ended after a click on Play"
+    exit 1
+  fi
+  click 456
+  for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    echo "FAIL ${width}x${height}: a click on Quit did not end the program"
+    kill "$game"
+    exit 1
+  fi
+  wait "$game"
+  code=$?
+  if ((code != 0)); then
+    echo "FAIL ${width}x${height}: the program ended with code $code"
+    exit 1
+  fi
+  echo "ok ${width}x${height}: Play left the program running, Quit ended it"
+  exit 0
+fi
+
+failed=0
+for size in 540x960 720x1280; do
+  xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside "$program" "${size%x*}" "${size#*x}" \
+    "$shots" || failed=1
+done
+exit "$failed"
