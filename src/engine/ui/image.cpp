@@ -12,7 +12,7 @@ void Image::Describe(TypeBuilder<Image>& type) {
   type.Named("Engine.Image")
       .Base<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillOrigin", &Image::fillOrigin)

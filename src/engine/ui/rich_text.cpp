@@ -154,10 +154,12 @@ class StyleStack {
       return true;
     }
     if (name == "alpha") {
+      // Two hex digits: the opacity from 00 to ff.
       if (value.size() != 3 || value.front() != '#') return false;
-      const std::optional<glm::vec4> color = HexColor("#" + std::string(value.substr(1)) + "0000");
-      if (!color) return false;
-      alphas.push_back(color->r);
+      unsigned opacity = 0;
+      const auto [end, error] = std::from_chars(value.data() + 1, value.data() + 3, opacity, 16);
+      if (error != std::errc() || end != value.data() + 3) return false;
+      alphas.push_back(static_cast<float>(opacity) / 255.0f);
       return true;
     }
     return false;
