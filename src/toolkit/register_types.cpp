@@ -6,6 +6,7 @@
 #include "toolkit/interpolation.h"
 #include "toolkit/main_thread_executor.h"
 #include "toolkit/scene_controller.h"
+#include "toolkit/serializable_dictionary.h"
 
 namespace cf::toolkit {
 
@@ -100,6 +101,7 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<ConsoleTagEnablerObject>();
   types.Register<ASceneController>();
   RegisterCurveEnums(types);
+  RegisterSerializableDictionaries(types);
 }
 
 }  // namespace cf::toolkit
