@@ -1,5 +1,6 @@
 #include "toolkit/register_types.h"
 
+#include "toolkit/class_fields_data.h"
 #include "toolkit/console_tag_enabler_object.h"
 #include "toolkit/drune_log.h"
 #include "toolkit/easings.h"
@@ -101,6 +102,7 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<ConsoleTagEnablerObject>();
   types.Register<ASceneController>();
   RegisterCurveEnums(types);
+  types.Register<ClassFieldsData>();
   RegisterSerializableDictionaries(types);
 }
 
