@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "app/settings.h"
+#include "toolkit/pellix_encryption.h"
 #include "engine/animation/register_types.h"
 #include "engine/assets/asset.h"
 #include "engine/core/engine.h"
@@ -107,6 +108,7 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::toolkit::RegisterTypes(types);
   cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
   cf::RegisterPersistence(engine);
+  if (!settings.passPhrase.empty()) cf::PellixEncryption::SetPassPhrase(settings.passPhrase);
 }
 
 /// A small lit scene made in code: what the window shows while the assets hold no main scene.
