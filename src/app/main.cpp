@@ -12,7 +12,6 @@
 #include <regex>
 
 #include "app/settings.h"
-#include "toolkit/pellix_encryption.h"
 #include "engine/animation/register_types.h"
 #include "engine/assets/asset.h"
 #include "engine/core/engine.h"
@@ -34,6 +33,7 @@
 #include "engine/scene/world.h"
 #include "persistence/register_types.h"
 #include "startup/register_types.h"
+#include "toolkit/pellix_encryption.h"
 #include "toolkit/register_types.h"
 
 namespace {
