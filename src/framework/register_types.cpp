@@ -1,6 +1,8 @@
 #include "framework/register_types.h"
 
 #include "framework/function_data.h"
+#include "framework/level_profile.h"
+#include "framework/profile.h"
 
 namespace cf::framework {
 
@@ -14,6 +16,12 @@ void RegisterEnums(TypeRegistry& types) {
 }
 
 void RegisterData(TypeRegistry& types) {
+  types.Register<ProfileData>();
+  types.Register<Profile::ProfileDesc>();
+  types.Register<Profile::ProfileListDesc>();
+  types.Register<Profile>();
+  types.Register<LevelProfileData>();
+  types.Register<LevelProfile>();
   types.Register<FunctionStep>();
   types.Register<FunctionData>();
   types.Register<KeyFunctionData>();
