@@ -1,8 +1,11 @@
 #include "framework/register_types.h"
 
+#include "framework/buyable_data.h"
 #include "framework/function_data.h"
 #include "framework/level_profile.h"
 #include "framework/profile.h"
+#include "framework/static_data_manager.h"
+#include "framework/upgrade_profile.h"
 
 namespace cf::framework {
 
@@ -22,9 +25,20 @@ void RegisterData(TypeRegistry& types) {
   types.Register<Profile>();
   types.Register<LevelProfileData>();
   types.Register<LevelProfile>();
+  types.Register<BaseData>();
+  types.Register<DBData>();
+  types.Register<TypeData>();
+  types.Register<StaticDatabase>();
+  types.Register<StaticDataManager>();
   types.Register<FunctionStep>();
   types.Register<FunctionData>();
   types.Register<KeyFunctionData>();
+  types.Register<BuyableData>();
+  types.Register<UpgradeData>();
+  types.Register<UpgradeProfileData>();
+  types.Register<ProfileUpgradeData>();
+  types.Register<SuperCasuProfileData>();
+  types.Register<UpgradeProfile>();
 }
 
 }  // namespace
