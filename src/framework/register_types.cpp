@@ -3,6 +3,7 @@
 #include "framework/buyable_data.h"
 #include "framework/function_data.h"
 #include "framework/level_profile.h"
+#include "framework/objects_pool.h"
 #include "framework/profile.h"
 #include "framework/static_data_manager.h"
 #include "framework/upgrade_profile.h"
@@ -12,10 +13,21 @@ namespace cf::framework {
 namespace {
 
 void RegisterEnums(TypeRegistry& types) {
+  types.Enum<PoolObjectState>("Framework.Utils.PoolObjectState")
+      .Value("AVAILABLE", PoolObjectState::AVAILABLE)
+      .Value("IN_USE", PoolObjectState::IN_USE)
+      .Value("CAN_RESPAWN", PoolObjectState::CAN_RESPAWN);
   types.Enum<FunctionType>("Framework.Data.FunctionType")
       .Value("Constant", FunctionType::Constant)
       .Value("Linear", FunctionType::Linear)
       .Value("Exponential", FunctionType::Exponential);
+}
+
+void RegisterUtilities(TypeRegistry& types) {
+  types.Register<PoolableObject>();
+  types.Register<TimedPoolableObject>();
+  types.Register<PoolDescriptor>();
+  types.Register<ObjectsPool>();
 }
 
 void RegisterData(TypeRegistry& types) {
@@ -45,6 +57,7 @@ void RegisterData(TypeRegistry& types) {
 
 void RegisterTypes(TypeRegistry& types) {
   RegisterEnums(types);
+  RegisterUtilities(types);
   RegisterData(types);
 }
 
