@@ -1,11 +1,14 @@
 #include "framework/register_types.h"
 
 #include "framework/buyable_data.h"
+#include "framework/coroutine_helper.h"
 #include "framework/function_data.h"
 #include "framework/level_profile.h"
 #include "framework/objects_pool.h"
 #include "framework/profile.h"
+#include "framework/shaker.h"
 #include "framework/static_data_manager.h"
+#include "framework/tween_components.h"
 #include "framework/upgrade_profile.h"
 
 namespace cf::framework {
@@ -28,6 +31,21 @@ void RegisterUtilities(TypeRegistry& types) {
   types.Register<TimedPoolableObject>();
   types.Register<PoolDescriptor>();
   types.Register<ObjectsPool>();
+  types.Register<CoroutineHelper>();
+  types.Register<Shaker>();
+  types.Register<ScreenShaker>();
+  types.Register<TransformShaker>();
+  types.Register<TransformsShaker>();
+  types.Register<Tween::TweenParams>();
+  types.Register<Tween>();
+  types.Register<MoveTweenParams>();
+  types.Register<MoveTween>();
+  types.Register<RotateTweenParams>();
+  types.Register<RotateTween>();
+  types.Register<ScaleTweenParams>();
+  types.Register<ScaleTween>();
+  types.Register<Rotator>();
+  types.Register<ValueWithInertia>();
 }
 
 void RegisterData(TypeRegistry& types) {
