@@ -255,6 +255,9 @@ inline bool RandomBool(float successRate) {
 }
 }  // namespace RandomUtils
 
+}  // namespace Tools::Extensions
+
+// Beside the JSON conversions of the same name.
 namespace DictionnaryExtensions {
 /// Copies every entry of `other` into `dictionary`; an existing key takes the new value only
 /// with `replace`.
@@ -283,7 +286,5 @@ std::string GetString(const Map& dictionary) {
   return text;
 }
 }  // namespace DictionnaryExtensions
-
-}  // namespace Tools::Extensions
 
 }  // namespace cf
