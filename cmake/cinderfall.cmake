@@ -15,11 +15,12 @@ if(CF_TSAN)
 endif()
 
 # cf_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-# Builds every .cpp of the calling folder into one static library. Headers are
-# included from src/ as "folder/sub/file.h".
+# Builds every .cpp of the calling folder into one static library, except a program's main.cpp.
+# Headers are included from src/ as "folder/sub/file.h".
 function(cf_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     # Headers alone so far: an interface library, so that its users can already link it.
     add_library(${name} INTERFACE)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/rect.h"
+
 namespace cf {
 
 /// How the game was installed; decides whether a device counts as a developer's.
@@ -16,7 +18,12 @@ struct DeviceInfo {
   std::string applicationIdentifier = "com.cinderfall.game";
   std::string applicationVersion = "0.1.0";
   InstallMode installMode = InstallMode::Store;
-  float dpi = 160;  ///< Dots per inch of the screen; 0 when unknown.
+  float dpi = 160;          ///< Dots per inch of the screen; 0 when unknown.
+  int screenWidth = 1080;   ///< Pixels of the drawing surface, across.
+  int screenHeight = 1920;  ///< Pixels of the drawing surface, up.
+  /// The part of the screen that no notch or rounded corner covers, in pixels from the bottom
+  /// left; empty means the whole screen.
+  Rect safeArea;
 };
 
 }  // namespace cf

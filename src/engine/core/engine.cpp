@@ -47,7 +47,8 @@ Engine* Engine::TryCurrent() { return current.load(); }
 
 void Engine::AddPhase(FramePhase phase, int order, std::function<void()> work) {
   PhaseWork entry{phase, order, std::make_shared<std::function<void()>>(std::move(work))};
-  if (IsMainThread()) return InsertPhase(std::move(entry));
+  // Work registered during a frame joins at the next one, so that no walk sees the list move.
+  if (IsMainThread() && !stepping) return InsertPhase(std::move(entry));
   std::lock_guard lock(latePhasesLock);
   latePhases.push_back(std::move(entry));
   hasLatePhases = true;
@@ -74,16 +75,17 @@ void Engine::InsertPhase(PhaseWork entry) {
 void Engine::AddShutdown(std::function<void()> work) { shutdown.push_back(std::move(work)); }
 
 void Engine::RunPhase(FramePhase phase) {
-  // Work may register more work; index so that insertion cannot invalidate the walk.
-  for (size_t i = 0; i < phases.size(); ++i)
-    if (phases[i].phase == phase) {
-      std::shared_ptr<std::function<void()>> work = phases[i].work;
-      (*work)();
-    }
+  for (const PhaseWork& entry : phases)
+    if (entry.phase == phase) (*entry.work)();
 }
 
 void Engine::Step(double realSeconds) {
   if (hasLatePhases) AdoptLatePhases();
+  stepping = true;
+  struct EndStep {
+    bool& flag;
+    ~EndStep() { flag = false; }
+  } endStep{stepping};
   clock.BeginFrame(realSeconds);
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::Loads);

@@ -124,7 +124,7 @@ class Engine {
   struct PhaseWork {
     FramePhase phase;
     int order;
-    std::shared_ptr<std::function<void()>> work;  ///< Shared, so a running phase may add more.
+    std::shared_ptr<std::function<void()>> work;
   };
 
   void InsertPhase(PhaseWork entry);
@@ -145,6 +145,7 @@ class Engine {
   std::mutex latePhasesLock;
   std::vector<PhaseWork> latePhases;  ///< Registered off the main thread, not yet adopted.
   std::atomic<bool> hasLatePhases = false;
+  bool stepping = false;  ///< Inside Step: new work waits for the next frame.
   std::vector<std::function<void()>> shutdown;
   bool quitRequested = false;
   bool quitting = false;

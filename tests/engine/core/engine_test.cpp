@@ -30,3 +30,27 @@ TEST(Engine, WorkRegisteredFromAnotherThreadJoinsAtTheNextFrame) {
 
 }  // namespace
 }  // namespace cf
+
+namespace cf {
+namespace {
+
+TEST(Engine, WorkAddedDuringAFrameJoinsAtTheNextOneAndRunsOnce) {
+  Engine engine({.echoLog = false});
+  int runs = 0, early = 0;
+  bool added = false;
+  engine.AddPhase(FramePhase::Update, 10, [&] {
+    ++runs;
+    if (added) return;
+    added = true;
+    engine.AddPhase(FramePhase::Update, 0, [&] { ++early; });  // sorts ahead of this work
+  });
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(early, 0);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(early, 1);
+}
+
+}  // namespace
+}  // namespace cf

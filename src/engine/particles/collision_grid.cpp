@@ -1,0 +1,83 @@
+#include "engine/particles/collision_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cf {
+
+namespace {
+
+// Largest number of cells the grid takes; past it the cells grow.
+constexpr size_t kMostCells = size_t{1} << 20;
+
+glm::vec2 FootprintHalf(const CollisionGrid::Shape& shape) {
+  if (shape.kind == CollisionGrid::Shape::Kind::Sphere) return glm::vec2(shape.half.x);
+  const glm::mat3& a = shape.axes;
+  const glm::vec3 h = shape.half;
+  return {std::abs(a[0].x) * h.x + std::abs(a[1].x) * h.y + std::abs(a[2].x) * h.z,
+          std::abs(a[0].z) * h.x + std::abs(a[1].z) * h.y + std::abs(a[2].z) * h.z};
+}
+
+}  // namespace
+
+void CollisionGrid::Rebuild() {
+  cellStart.clear();
+  cellShapes.clear();
+  columns = rows = 0;
+  if (shapes.empty()) return;
+  glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  float footprints = 0;
+  for (const Shape& shape : shapes) {
+    const glm::vec2 half = FootprintHalf(shape);
+    const glm::vec2 middle(shape.center.x, shape.center.z);
+    low = glm::min(low, middle - half);
+    high = glm::max(high, middle + half);
+    footprints += half.x + half.y;
+  }
+  // Cells about half a typical shape across: a particle then looks at a cell or two, which
+  // hold a few shapes or none.
+  cellSize = std::max(1.0f, 0.5f * footprints / static_cast<float>(shapes.size()));
+  const glm::vec2 extent = high - low;
+  while ((extent.x / cellSize + 1) * (extent.y / cellSize + 1) > static_cast<float>(kMostCells))
+    cellSize *= 2;
+  inverseCell = 1 / cellSize;
+  origin = low;
+  columns = static_cast<int>(extent.x * inverseCell) + 1;
+  rows = static_cast<int>(extent.y * inverseCell) + 1;
+
+  const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  std::vector<Filed> bounds(shapes.size());
+  for (uint32_t s = 0; s < shapes.size(); ++s) {
+    const Shape& shape = shapes[s];
+    glm::vec3 reach = shape.half;
+    if (shape.kind == Shape::Kind::Box)
+      reach = glm::abs(shape.axes[0]) * shape.half.x + glm::abs(shape.axes[1]) * shape.half.y +
+              glm::abs(shape.axes[2]) * shape.half.z;
+    else
+      reach = glm::vec3(shape.half.x);
+    bounds[s] = {shape.center - reach, shape.center + reach, s, 0};
+  }
+  std::vector<uint32_t> counts(cells + 1, 0);
+  const auto visit = [&](auto&& file) {
+    for (uint32_t s = 0; s < shapes.size(); ++s) {
+      CellRange range;
+      if (!Covers({bounds[s].low.x, bounds[s].low.z}, {bounds[s].high.x, bounds[s].high.z}, range))
+        continue;
+      for (int j = range.j0; j <= range.j1; ++j)
+        for (int i = range.i0; i <= range.i1; ++i)
+          file(static_cast<size_t>(j) * static_cast<size_t>(columns) + static_cast<size_t>(i), s);
+    }
+  };
+  visit([&](size_t cell, uint32_t) { ++counts[cell + 1]; });
+  for (size_t c = 1; c <= cells; ++c) counts[c] += counts[c - 1];
+  cellStart = counts;
+  cellShapes.resize(counts[cells]);
+  visit([&](size_t cell, uint32_t s) {
+    Filed& filed = cellShapes[counts[cell]++];
+    filed = bounds[s];
+    filed.column = static_cast<int32_t>(cell % static_cast<size_t>(columns));
+  });
+}
+
+}  // namespace cf

@@ -1,0 +1,257 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+#include <vector>
+
+#include "engine/particles/height_field.h"
+
+namespace cf {
+
+/// The solid world as particles see it: boxes and balls filed in a uniform grid over X and Z
+/// (a city stands on a plane, so height needs no cells), and height fields for the ground. A
+/// particle is a ball; a box is widened by the particle's radius on every side, which makes its
+/// edges and corners slightly larger than a true swept ball would find. Shapes are kept in world
+/// space by their owner, which calls Rebuild after changing them.
+class CollisionGrid {
+ public:
+  struct Shape {
+    enum class Kind : uint8_t { Box, Sphere };
+    Kind kind = Kind::Box;
+    glm::vec3 center{0};
+    glm::mat3 axes{1};     ///< Box only: its unit axes in world space, as columns.
+    glm::vec3 half{0.5f};  ///< Box: half its size on each axis; ball: the radius in x.
+    uint32_t layerBit = 1;
+    int target = -1;  ///< Whom to tell of a hit: an index of the owner's.
+  };
+  struct Ground {
+    HeightField field;
+    uint32_t layerBit = 1;
+    int target = -1;
+  };
+  /// Where a moving particle first touches something.
+  struct Hit {
+    float fraction = 1;   ///< Along the segment, 0 to 1.
+    glm::vec3 point{0};   ///< The particle's centre at the touch.
+    glm::vec3 normal{0};  ///< Out of the surface.
+    int target = -1;
+    int shape = -1;  ///< Index of the shape, or -1 - the ground's index.
+  };
+
+  std::vector<Shape>& Shapes() { return shapes; }
+  const std::vector<Shape>& Shapes() const { return shapes; }
+  std::vector<Ground>& Grounds() { return grounds; }
+  const std::vector<Ground>& Grounds() const { return grounds; }
+
+  /// Files the shapes in cells anew; call after changing them.
+  void Rebuild();
+
+  /// The first box or ball that a particle of `radius` meets moving from `from` to `to`, among
+  /// those whose layer is in `mask`. A particle that starts inside one (a collider moved onto
+  /// it) meets it at fraction 0, and the hit's point is on the nearest face.
+  bool Sweep(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask, Hit& hit) const;
+  /// Whether a particle of `radius` at `position` is below the ground of a layer in `mask`; the
+  /// hit then holds the point lifted onto the ground and the ground's normal.
+  bool HitGround(glm::vec3 position, float radius, uint32_t mask, Hit& hit) const;
+
+  float CellSize() const { return cellSize; }
+
+ private:
+  /// The cells (clamped to the grid) that a box over X and Z covers.
+  struct CellRange {
+    int i0, j0, i1, j1;
+  };
+  bool Covers(glm::vec2 low, glm::vec2 high, CellRange& range) const;
+
+  std::vector<Shape> shapes;
+  std::vector<Ground> grounds;
+  glm::vec2 origin{0};
+  float cellSize = 4;
+  float inverseCell = 0.25f;
+  int columns = 0;
+  int rows = 0;
+  /// A shape filed in a cell, with its bounds at hand to turn most candidates away cheaply.
+  struct Filed {
+    glm::vec3 low, high;
+    uint32_t shape;
+    int32_t column;  ///< Of the cell it is filed in.
+  };
+  std::vector<uint32_t> cellStart;  ///< Per cell, where its list begins in cellShapes.
+  std::vector<Filed> cellShapes;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The queries, inline: the particle loop calls them for every particle of every frame.
+
+namespace detail {
+
+/// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
+/// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
+inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
+                       float& depth) {
+  const glm::vec3 inside = half - glm::abs(p);
+  if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
+    const int axis =
+        inside.x < inside.y ? (inside.x < inside.z ? 0 : 2) : (inside.y < inside.z ? 1 : 2);
+    normal = glm::vec3(0);
+    normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+    t = 0;
+    depth = inside[axis];
+    return true;
+  }
+  float enter = -std::numeric_limits<float>::max(), leave = std::numeric_limits<float>::max();
+  int enterAxis = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (std::abs(p[axis]) > half[axis]) return false;
+      continue;
+    }
+    const float inverse = 1 / d[axis];
+    float near = (-half[axis] - p[axis]) * inverse, far = (half[axis] - p[axis]) * inverse;
+    if (near > far) std::swap(near, far);
+    if (near > enter) {
+      enter = near;
+      enterAxis = axis;
+    }
+    leave = std::min(leave, far);
+  }
+  // Leaving (or only grazing) counts as no hit; on a face and moving in, it is one at once.
+  if (enterAxis < 0 || enter > leave || leave <= 0 || enter > 1) return false;
+  normal = glm::vec3(0);
+  normal[enterAxis] = d[enterAxis] > 0 ? -1.0f : 1.0f;
+  t = std::max(enter, 0.0f);
+  depth = 0;
+  return true;
+}
+
+/// Segment p + t d against a ball of `radius` around the origin.
+inline bool SegmentBall(glm::vec3 p, glm::vec3 d, float radius, float& t, glm::vec3& normal,
+                        float& depth) {
+  const float c = glm::dot(p, p) - radius * radius;
+  if (c < 0) {
+    const float length = std::sqrt(glm::dot(p, p));
+    normal = length > 1e-9f ? p / length : glm::vec3(0, 1, 0);
+    t = 0;
+    depth = radius - length;
+    return true;
+  }
+  const float a = glm::dot(d, d);
+  const float b = glm::dot(p, d);
+  if (b >= 0 || a < 1e-18f) return false;  // moving away, or not moving
+  const float discriminant = b * b - a * c;
+  if (discriminant < 0) return false;
+  t = (-b - std::sqrt(discriminant)) / a;
+  if (t > 1) return false;
+  normal = glm::normalize(p + d * t);
+  depth = 0;
+  return true;
+}
+
+}  // namespace detail
+
+inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& range) const {
+  const glm::vec2 a = (low - origin) * inverseCell, b = (high - origin) * inverseCell;
+  if (b.x < 0 || b.y < 0 || a.x >= static_cast<float>(columns) || a.y >= static_cast<float>(rows))
+    return false;
+  range.i0 = std::max(0, static_cast<int>(a.x));
+  range.j0 = std::max(0, static_cast<int>(a.y));
+  range.i1 = std::min(columns - 1, static_cast<int>(b.x));
+  range.j1 = std::min(rows - 1, static_cast<int>(b.y));
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius,
+                                                        uint32_t mask, Hit& hit) const {
+  // Plain floats here: this runs for every particle, and most meet an empty cell or none.
+  const float lowX = std::min(from.x, to.x) - radius, highX = std::max(from.x, to.x) + radius;
+  const float lowZ = std::min(from.z, to.z) - radius, highZ = std::max(from.z, to.z) + radius;
+  const float u0 = (lowX - origin.x) * inverseCell, u1 = (highX - origin.x) * inverseCell;
+  const float v0 = (lowZ - origin.y) * inverseCell, v1 = (highZ - origin.y) * inverseCell;
+  if (!(u1 >= 0 && v1 >= 0 && u0 < static_cast<float>(columns) && v0 < static_cast<float>(rows)))
+    return false;
+  const int i0 = u0 > 0 ? static_cast<int>(u0) : 0, j0 = v0 > 0 ? static_cast<int>(v0) : 0;
+  const int i1 = std::min(columns - 1, static_cast<int>(u1));
+  const int j1 = std::min(rows - 1, static_cast<int>(v1));
+  const float lowY = std::min(from.y, to.y) - radius, highY = std::max(from.y, to.y) + radius;
+  const glm::vec3 d = to - from;
+  float best = 2;
+  float bestDepth = 0;
+  glm::vec3 bestNormal(0);
+  int bestShape = -1;
+  const bool severalCells = i1 > i0 || j1 > j0;
+  for (int j = j0; j <= j1; ++j) {
+    // The cells of a row lie one after another: their shapes make one run.
+    const size_t row = static_cast<size_t>(j) * static_cast<size_t>(columns);
+    const uint32_t end = cellStart[row + static_cast<size_t>(i1) + 1];
+    for (uint32_t k = cellStart[row + static_cast<size_t>(i0)]; k < end; ++k) {
+      const Filed& filed = cellShapes[k];
+      if (filed.low.x > highX || filed.high.x < lowX || filed.low.z > highZ ||
+          filed.high.z < lowZ || filed.low.y > highY || filed.high.y < lowY)
+        continue;
+      // A shape in several of the cells looked at is tested in the first of them only: the one
+      // holding the low corner of where its bounds and the segment's overlap.
+      if (severalCells) {
+        const int firstI =
+            std::max(i0, static_cast<int>((std::max(lowX, filed.low.x) - origin.x) * inverseCell));
+        const int firstJ =
+            std::max(j0, static_cast<int>((std::max(lowZ, filed.low.z) - origin.y) * inverseCell));
+        if (firstI != filed.column || firstJ != j) continue;
+      }
+      const uint32_t s = filed.shape;
+      const Shape& shape = shapes[s];
+      if ((shape.layerBit & mask) == 0) continue;
+      float t, depth;
+      glm::vec3 normal;
+      const glm::vec3 offset = from - shape.center;
+      if (shape.kind == Shape::Kind::Box) {
+        // Into the box's frame: the axes are orthonormal, so the transpose inverts them.
+        const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
+                                  glm::dot(offset, shape.axes[2]));
+        const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
+                               glm::dot(d, shape.axes[2]));
+        if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal, depth)) continue;
+        if (t >= best) continue;
+        normal = shape.axes * normal;
+      } else {
+        if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal, depth)) continue;
+        if (t >= best) continue;
+      }
+      best = t;
+      bestNormal = normal;
+      bestDepth = depth;
+      bestShape = static_cast<int>(s);
+    }
+  }
+  if (bestShape < 0) return false;
+  hit.fraction = best;
+  // One that starts inside is put back on the surface.
+  hit.point = from + d * best + bestNormal * bestDepth;
+  hit.normal = bestNormal;
+  hit.shape = bestShape;
+  hit.target = shapes[static_cast<size_t>(bestShape)].target;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CollisionGrid::HitGround(glm::vec3 position, float radius,
+                                                            uint32_t mask, Hit& hit) const {
+  for (size_t g = 0; g < grounds.size(); ++g) {
+    const Ground& ground = grounds[g];
+    if ((ground.layerBit & mask) == 0) continue;
+    float height;
+    glm::vec3 normal;
+    if (!ground.field.Sample(position.x, position.z, height, normal)) continue;
+    if (position.y - radius >= height) continue;
+    hit.fraction = 1;
+    hit.point = glm::vec3(position.x, height + radius, position.z);
+    hit.normal = normal;
+    hit.target = ground.target;
+    hit.shape = -1 - static_cast<int>(g);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace cf

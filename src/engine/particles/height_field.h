@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+namespace cf {
+
+/// Ground heights sampled on a square grid over X and Z, for particles to roll on: a lookup is a
+/// few multiplications, where a ray into the ground's triangles would walk a tree. Between
+/// samples the height is blended bilinearly; a cell with a corner off the ground (no triangle
+/// below it) has no ground.
+class HeightField {
+ public:
+  /// Samples world-space triangles (three indices each) every `cellSize` metres, keeping the
+  /// highest surface where triangles overlap.
+  static HeightField FromTriangles(std::span<const glm::vec3> vertices,
+                                   std::span<const uint32_t> indices, float cellSize);
+  /// A field of `columns` × `rows` samples from `origin` (X and Z), heights row by row (Z major).
+  HeightField(glm::vec2 origin, float cellSize, int columns, int rows, std::vector<float> heights);
+  HeightField() = default;
+
+  /// The ground's height and upward normal below (x, z); false where there is none.
+  bool Sample(float x, float z, float& height, glm::vec3& normal) const {
+    const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+    if (!(u >= 0 && v >= 0)) return false;
+    const int i = static_cast<int>(u), j = static_cast<int>(v);
+    if (i >= columns - 1 || j >= rows - 1) return false;
+    const float* row = heights.data() + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
+    const float h00 = row[0], h10 = row[1], h01 = row[columns], h11 = row[columns + 1];
+    const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+    const float bottom = h00 + (h10 - h00) * fu, top = h01 + (h11 - h01) * fu;
+    height = bottom + (top - bottom) * fv;
+    // A corner off the ground drags the blend far below any real height.
+    if (!(height > kNone * 1e-3f)) return false;
+    const float slopeX = ((h10 - h00) + ((h11 - h01) - (h10 - h00)) * fv) * inverseCell;
+    const float slopeZ = (top - bottom) * inverseCell;
+    // (-slopeX, 1, -slopeZ) made unit length; on gentle ground a series does it without a root.
+    const float tilt = slopeX * slopeX + slopeZ * slopeZ;
+    const float scale = tilt < 0.01f ? 1 - tilt * (0.5f - 0.375f * tilt) : 1 / std::sqrt(1 + tilt);
+    normal = glm::vec3(-slopeX * scale, scale, -slopeZ * scale);
+    return true;
+  }
+
+  glm::vec2 Origin() const { return origin; }
+  float CellSize() const { return cellSize; }
+  int Columns() const { return columns; }
+  int Rows() const { return rows; }
+
+  /// Marks a sample with no ground under it.
+  static constexpr float kNone = -1e30f;
+
+ private:
+  glm::vec2 origin{0};
+  float cellSize = 1;
+  float inverseCell = 1;
+  int columns = 0;
+  int rows = 0;
+  std::vector<float> heights;
+};
+
+}  // namespace cf

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/particles/particle_modules.h"
+#include "engine/scene/component.h"
+
+namespace cf {
+
+class Collider;
+class CollisionGrid;
+class ParticleSystem;
+class ParticleWorld;
+class SceneObject;
+
+/// One particle, as GetParticles hands it out and SetParticles takes it back.
+struct Particle {
+  glm::vec3 position{0};  ///< In the system's simulation space.
+  glm::vec3 velocity{0};  ///< Its own motion, metres a second, in the simulation space.
+  float startLifetime = 1;
+  float remainingLifetime = 1;  ///< It dies when this reaches 0.
+  float startSize = 1;
+  glm::vec4 startColor{1};
+  uint32_t randomSeed = 0;  ///< Picks its values where a module draws between two.
+
+  static void Describe(TypeBuilder<Particle>& type);
+};
+
+/// One particle's contact with an object in a frame.
+struct ParticleCollisionEvent {
+  glm::vec3 intersection{0};  ///< World space: where the particle's centre was at the contact.
+  glm::vec3 normal{0};        ///< World space, out of the surface hit.
+  glm::vec3 velocity{0};      ///< World space: the particle's motion as it arrived.
+  Ref<Collider> collider;     ///< The collider hit.
+
+  static void Describe(TypeBuilder<ParticleCollisionEvent>& type);
+};
+
+/// Implemented by a component that wants to hear when particles hit a collider of its object.
+/// Each particle system that hit the object calls it once a frame, however many of its particles
+/// did, after all systems have moved; `system.Owner()` is the object of the particles, and
+/// `system.GetCollisionEvents(Owner(), ...)` reads this frame's contacts during the call. Only
+/// systems whose collision module sends messages call it.
+class ParticleCollisionReceiver {
+ public:
+  virtual ~ParticleCollisionReceiver() = default;
+  virtual void OnParticleCollision(ParticleSystem& system) = 0;
+};
+
+/// Emits and moves particles, which collide with the world's boxes, balls and ground (see
+/// ParticleWorld). The particles live in flat arrays, one a field. Every random draw comes from
+/// the engine's generator, so that one seed gives the same particles.
+class ParticleSystem final : public Component {
+ public:
+  static void Describe(TypeBuilder<ParticleSystem>& type);
+
+  MainModule& Main() { return main; }
+  const MainModule& Main() const { return main; }
+  EmissionModule& Emission() { return emission; }
+  ShapeModule& Shape() { return shape; }
+  SizeOverLifetimeModule& SizeOverLifetime() { return sizeOverLifetime; }
+  ColorOverLifetimeModule& ColorOverLifetime() { return colorOverLifetime; }
+  VelocityOverLifetimeModule& VelocityOverLifetime() { return velocityOverLifetime; }
+  LimitVelocityOverLifetimeModule& LimitVelocityOverLifetime() { return limitVelocity; }
+  CollisionModule& Collision() { return collision; }
+  const CollisionModule& Collision() const { return collision; }
+
+  /// Starts emitting, from the start of the cycle unless paused, when it resumes.
+  void Play();
+  /// Stops emitting; the particles live out their lives unless `clear`.
+  void Stop(bool clear = false);
+  /// Freezes emission and motion until Play.
+  void Pause();
+  /// Removes every particle.
+  void Clear();
+  /// Emits `count` particles now, playing or not.
+  void Emit(int count);
+
+  /// Playing: emitting, or a cycle that ended with particles still alive.
+  bool IsPlaying() const { return playing; }
+  bool IsPaused() const { return paused; }
+  bool IsEmitting() const { return playing && !cycleEnded; }
+  int ParticleCount() const { return static_cast<int>(positions.size()); }
+  /// Seconds into the cycle.
+  float Time() const { return time; }
+
+  /// Copies up to `particles.size()` particles out and returns how many. Their order changes as
+  /// particles die and as the system regroups them by place.
+  int GetParticles(std::span<Particle> particles) const;
+  /// Replaces all particles by these (at most maxParticles).
+  void SetParticles(std::span<const Particle> particles);
+  /// A particle's size and colour now, after the over-lifetime modules.
+  float CurrentSize(const Particle& particle) const;
+  glm::vec4 CurrentColor(const Particle& particle) const;
+
+  /// This frame's contacts with `other`, up to `events.size()`; returns how many were copied.
+  int GetCollisionEvents(const SceneObject& other, std::span<ParticleCollisionEvent> events) const;
+  /// How many contacts with `other` this frame holds.
+  int CollisionEventCount(const SceneObject& other) const;
+
+  /// Raised once a frame for each object that the particles hit (when messages are sent), after
+  /// the object's receivers.
+  Event<ParticleSystem&, SceneObject&> collided;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class ParticleWorld;
+  struct RawEvent {
+    glm::vec3 point, normal, velocity;
+    int shape;  ///< As the grid numbers them; negative for the ground.
+    int next;   ///< The next event with the same object, or -1.
+  };
+  struct Touched {
+    int target;
+    ObjectId object;
+    int first, last, count;
+  };
+
+  /// Moves the particles on by `seconds` and emits: the particle world calls it every frame.
+  void Simulate(float seconds, const ParticleWorld& world);
+  void Advance(float seconds, const glm::mat4& toWorld);
+  void EmitOne(const glm::mat4& toWorld, float cycle);
+  void Move(float seconds, const ParticleWorld& world, const glm::mat4& toWorld);
+  void RecordHit(const glm::vec3& point, const glm::vec3& normal, const glm::vec3& arriving,
+                 int shape, int target, const ParticleWorld& world);
+  void Kill(size_t index);
+  /// Regroups the particles by where they are, so that neighbours in the arrays are neighbours in
+  /// the grid and the height field, which the caches reward.
+  void SortByPlace();
+  const Touched* FindTouched(const SceneObject& other) const;
+  void Resize(size_t count);
+
+  MainModule main;
+  EmissionModule emission;
+  ShapeModule shape;
+  SizeOverLifetimeModule sizeOverLifetime;
+  ColorOverLifetimeModule colorOverLifetime;
+  VelocityOverLifetimeModule velocityOverLifetime;
+  LimitVelocityOverLifetimeModule limitVelocity;
+  CollisionModule collision;
+
+  bool playing = false;
+  bool paused = false;
+  bool cycleEnded = false;
+  float time = 0;
+  float emitDebt = 0;           ///< Fraction of a particle owed by the rate.
+  std::vector<int> burstsDone;  ///< Cycles fired, per burst, in this loop.
+
+  // The particles, one array a field.
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> velocities;
+  std::vector<float> startLifetimes;
+  std::vector<float> remainingLifetimes;
+  std::vector<float> startSizes;
+  std::vector<glm::vec4> startColors;
+  std::vector<uint32_t> seeds;
+  int framesSinceSort = 0;
+  std::vector<uint32_t> sortKeys, sortOrder, sortCounts;  ///< Kept for reuse.
+
+  // This frame's contacts, linked by object.
+  std::vector<RawEvent> events;
+  std::vector<Touched> touched;    ///< Objects hit this frame, in order of first contact.
+  std::vector<int> touchOfTarget;  ///< Per target of the world, its entry in touched, or -1.
+  int delivering = -1;  ///< The entry of touched being told now, which the readers try first.
+};
+
+}  // namespace cf

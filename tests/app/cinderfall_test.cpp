@@ -1,0 +1,117 @@
+// Runs the cinderfall program as a player or a script would.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace cf {
+namespace {
+
+std::string Program() {
+  const char* program = std::getenv("CF_PROGRAM");
+  return program ? program : "cinderfall";
+}
+
+struct Outcome {
+  int code;
+  std::string output;
+};
+
+/// Runs the program through the shell with `arguments`, capturing both outputs.
+Outcome RunProgram(const std::string& environment, const std::string& arguments) {
+  const std::string command = environment + " " + Program() + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 256> buffer;
+  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    output.append(buffer.data(), read);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(Cinderfall, AnswersItsFlagsAndRefusesABadOneInOneLine) {
+  const struct {
+    const char* arguments;
+    int code;
+    const char* said;
+  } cases[] = {
+      {"--version", 0, "cinderfall 0.1.0\n"},
+      {"--bogus", 2,
+       "cinderfall: The following argument was not expected: --bogus (see cinderfall --help)\n"},
+      {"--size 12", 2,
+       "cinderfall: --size: expected WIDTHxHEIGHT, such as 540x960 (see cinderfall --help)\n"},
+  };
+  for (const auto& [arguments, code, said] : cases) {
+    const Outcome outcome = RunProgram("", arguments);
+    EXPECT_EQ(outcome.code, code) << arguments;
+    EXPECT_EQ(outcome.output, said) << arguments;
+  }
+  EXPECT_NE(RunProgram("", "--help").output.find("--scene"), std::string::npos);
+}
+
+TEST(Cinderfall, RefusesBrokenSettingsAndAnUnknownSceneInOneLine) {
+  test::TempDir folder;
+  std::ofstream(folder / "settings.json") << R"({"backendUrl": "", "bogus": 1})";
+  const std::string offscreen = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
+  const Outcome settings =
+      RunProgram(offscreen, "--settings " + (folder / "settings.json").string());
+  EXPECT_EQ(settings.code, 1);
+  EXPECT_NE(settings.output.find("unknown setting 'bogus'"), std::string::npos) << settings.output;
+  EXPECT_EQ(std::count(settings.output.begin(), settings.output.end(), '\n'), 1);
+
+  const Outcome scene =
+      RunProgram(offscreen, "--data-dir " + folder.Path().string() + " --scene nowhere");
+  EXPECT_EQ(scene.code, 1);
+  EXPECT_EQ(scene.output.rfind("cinderfall: --scene nowhere: there is no scenes/nowhere.json", 0),
+            0u)
+      << scene.output;
+  EXPECT_EQ(std::count(scene.output.begin(), scene.output.end(), '\n'), 1);
+}
+
+TEST(Cinderfall, WithoutADisplaySaysWhatToDoAndFails) {
+  const Outcome outcome = RunProgram("env -u DISPLAY SDL_VIDEODRIVER=x11", "");
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.output,
+            "cinderfall: cannot open a window (x11 not available); with no display, set "
+            "SDL_VIDEODRIVER=offscreen\n");
+}
+
+TEST(Cinderfall, RunsUntilInterruptedOrTerminatedThenEndsCleanly) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    test::TempDir data;
+    const std::string program = Program(), folder = data.Path().string();
+    const char* arguments[] = {program.c_str(), "--data-dir", folder.c_str(),
+                               "--size",        "90x160",     nullptr};
+    // The GPU driver's few allocations at exit are not the program's leaks.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr,
+                          const_cast<char* const*>(arguments), environ),
+              0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << signal;
+    EXPECT_TRUE(std::filesystem::is_directory(data.Path()));
+  }
+}
+
+}  // namespace
+}  // namespace cf
