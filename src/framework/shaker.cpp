@@ -65,14 +65,12 @@ void ScreenShaker::Describe(TypeBuilder<ScreenShaker>& type) {
 }
 
 void ScreenShaker::OnCreate() {
-  if (!cam)
-    for (const Ref<Transform>& transform : World::Current().FindObjectsOfType<Transform>())
-      if (transform->Owner().CompareTag("MainCamera")) {
-        cam = transform;
-        break;
-      }
+  if (!cam) cam = Camera::Main();
   shaker = Owner().AddComponent<Shaker>();
-  if (cam) shaker->toShake = cam->Parent() ? cam->Parent() : cam;
+  if (cam) {
+    Transform& camera = cam->GetTransform();
+    shaker->toShake = camera.Parent() ? camera.Parent() : Ref<Transform>(camera);
+  }
 }
 
 void ScreenShaker::StartShake(int shakesCount, float strength, float speed) {

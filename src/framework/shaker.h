@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "startup/framework_singleton.h"
 
@@ -42,7 +43,7 @@ class Shaker final : public Component {
 
 /// The singleton that shakes the camera rig: a Shaker on its own object, aimed at the camera's
 /// parent (the rig) or, without one, at the camera. The camera is `cam` from scene data, else the
-/// first active object tagged "MainCamera".
+/// main camera.
 class ScreenShaker final : public Framework::Utils::Singleton<ScreenShaker> {
  public:
   static void Describe(TypeBuilder<ScreenShaker>& type);
@@ -50,9 +51,9 @@ class ScreenShaker final : public Framework::Utils::Singleton<ScreenShaker> {
   void StartShake(int shakesCount, float strength, float speed);
   void ClearShake();
   Ref<Shaker> GetShaker() const { return shaker; }
-  Ref<Transform> Camera() const { return cam; }
+  Ref<cf::Camera> Camera() const { return cam; }
 
-  Ref<Transform> cam;
+  Ref<cf::Camera> cam;
 
  protected:
   void OnCreate() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/register_types.h"
 #include "framework/register_types.h"
 #include "framework/tween_components.h"
 #include "framework/tween_helper.h"
@@ -16,7 +17,10 @@ struct ShakerTest : ::testing::Test {
   World& world = World::Of(engine);
   int ends = 0;
 
-  ShakerTest() { framework::RegisterTypes(engine.Types()); }
+  ShakerTest() {
+    render::RegisterTypes(engine.Types());
+    framework::RegisterTypes(engine.Types());
+  }
   Ref<Shaker> MakeShaker(Ref<Transform> target) {
     Ref<Shaker> shaker = world.CreateObject("Shaker")->AddComponent<Shaker>();
     shaker->toShake = target;
@@ -86,10 +90,11 @@ TEST_F(ShakerTest, ClearingPutsTheTransformBackWithoutTheEndEvent) {
 
 TEST_F(ShakerTest, TheScreenShakerShakesTheMainCamerasRig) {
   Ref<Transform> rig = Placed("Rig", {0, 10, 0});
-  Ref<SceneObject> camera = world.CreateObject("Camera", rig);
-  camera->SetTag("MainCamera");
+  Ref<SceneObject> eye = world.CreateObject("Camera", rig);
+  eye->SetTag("MainCamera");
+  Ref<Camera> camera = eye->AddComponent<Camera>();
   ScreenShaker& screen = *ScreenShaker::Instance();
-  EXPECT_EQ(screen.Camera(), camera->TransformRef());
+  EXPECT_EQ(screen.Camera(), camera);
   ASSERT_TRUE(screen.GetShaker());
   EXPECT_EQ(screen.GetShaker()->toShake, rig);
 }
