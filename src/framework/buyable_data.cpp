@@ -20,6 +20,7 @@ void BuyableData::Describe(TypeBuilder<BuyableData>& type) {
       .Field("price", &BuyableData::price)
       .Field("value", &BuyableData::value)
       .Field("buyableName", &BuyableData::buyableName)
+      .Field("icon", &BuyableData::icon)
       .Field("cooldown", &BuyableData::cooldown)
       .Field("priceFunctionData", &BuyableData::priceFunctionData)
       .Field("maxLevels", &BuyableData::maxLevels);

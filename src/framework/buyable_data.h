@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/sprite.h"
 #include "framework/function_data.h"
 #include "framework/static_database.h"
 
@@ -20,6 +21,7 @@ class BuyableData final : public BaseData {
   int32_t price = 0;        ///< Not read by the game.
   float value = 0;          ///< Not read by the game.
   std::string buyableName;  ///< Title and tooltip of the shop row.
+  Ref<Sprite> icon;         ///< The shop row's icon.
   float cooldown = 5;       ///< Seconds the buy button waits after a purchase.
   Ref<FunctionData> priceFunctionData;
   int32_t maxLevels = -1;  ///< Any negative value: unlimited.
