@@ -31,6 +31,7 @@
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/world.h"
+#include "framework/register_types.h"
 #include "persistence/register_types.h"
 #include "startup/register_types.h"
 #include "toolkit/pellix_encryption.h"
@@ -108,6 +109,7 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::toolkit::RegisterTypes(types);
   cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
   cf::RegisterPersistence(engine);
+  cf::framework::RegisterTypes(types);
   if (!settings.passPhrase.empty()) cf::PellixEncryption::SetPassPhrase(settings.passPhrase);
 }
 
