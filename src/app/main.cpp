@@ -33,8 +33,10 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/world.h"
 #include "engine/ui/register_types.h"
+#include "framework/register_types.h"
 #include "persistence/register_types.h"
 #include "startup/register_types.h"
+#include "toolkit/pellix_encryption.h"
 #include "toolkit/register_types.h"
 
 namespace {
@@ -111,6 +113,8 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::toolkit::RegisterTypes(types);
   cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
   cf::RegisterPersistence(engine);
+  cf::framework::RegisterTypes(types);
+  if (!settings.passPhrase.empty()) cf::PellixEncryption::SetPassPhrase(settings.passPhrase);
 }
 
 /// A small lit scene made in code: what the window shows while the assets hold no main scene.

@@ -5,12 +5,13 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "toolkit/argument_null_error.h"
+#include "toolkit/scene_object_extensions.h"
 
 namespace cf::Tools::Extensions::ComponentExtensions {
 
 namespace {
 
-bool Exists(const Ref<SceneObject>& object) { return object && object->IsAlive(); }
+bool Exists(const Ref<SceneObject>& object) { return !SceneObjectExtensions::IsDestroyed(object); }
 
 Routine CallAfter(double delay, bool usesRealTime, std::function<void()> action) {
   if (delay > 0) {

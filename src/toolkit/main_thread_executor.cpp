@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "toolkit/argument_null_error.h"
+#include "toolkit/sequence.h"
 
 namespace cf {
 
@@ -132,6 +133,13 @@ void MainThreadExecutor::ExecuteCoroutine(std::function<Routine()> makeRoutine) 
 void MainThreadExecutor::ExecuteCoroutine(Routine routine) {
   auto held = std::make_shared<Routine>(std::move(routine));
   ExecuteCoroutine([held] { return std::move(*held); });
+}
+
+void MainThreadExecutor::StartSequence(Sequence& sequence, int numberOfRepeat, float initialDelay,
+                                       float repeatRate) {
+  if (!Instance()) InitEngineThread(false);
+  if (Ref<MainThreadExecutor> executor = Instance())
+    sequence.RunOn(*executor, initialDelay, repeatRate, numberOfRepeat);
 }
 
 void MainThreadExecutor::StopAllCoroutine() {

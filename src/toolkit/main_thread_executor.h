@@ -8,6 +8,7 @@
 namespace cf {
 
 class Engine;
+class Sequence;
 namespace detail {
 struct ExecutorQueue;
 struct ExecutorState;
@@ -46,7 +47,12 @@ class MainThreadExecutor final : public Component {
   /// Throws ArgumentNullError("makeRoutine") when empty.
   static void ExecuteCoroutine(std::function<Routine()> makeRoutine);
   static void ExecuteCoroutine(Routine routine);
-  /// Stops every routine running on the executor; nothing when there is none. Main thread.
+  /// Runs `sequence` on the executor now (Sequence::RunOn), making a hidden executor first when
+  /// there is none. Main thread.
+  static void StartSequence(Sequence& sequence, int numberOfRepeat, float initialDelay,
+                            float repeatRate);
+  /// Stops every routine running on the executor, sequences included; nothing when there is
+  /// none. Main thread.
   static void StopAllCoroutine();
 
   /// The executor in use, or null; never creates one. Main thread.

@@ -1,9 +1,13 @@
 #include "toolkit/register_types.h"
 
+#include "toolkit/class_fields_data.h"
 #include "toolkit/console_tag_enabler_object.h"
 #include "toolkit/drune_log.h"
+#include "toolkit/easings.h"
+#include "toolkit/interpolation.h"
 #include "toolkit/main_thread_executor.h"
 #include "toolkit/scene_controller.h"
+#include "toolkit/serializable_dictionary.h"
 
 namespace cf::toolkit {
 
@@ -33,6 +37,62 @@ void RegisterLogEnums(TypeRegistry& types) {
       .Value("Error", Type::Error);
 }
 
+void RegisterCurveEnums(TypeRegistry& types) {
+  using E = Easings::EasingFunctions;
+  types.Enum<E>("Drune.Easings.EasingFunctions")
+      .Value("Linear", E::Linear)
+      .Value("QuadraticEaseIn", E::QuadraticEaseIn)
+      .Value("QuadraticEaseOut", E::QuadraticEaseOut)
+      .Value("QuadraticEaseInOut", E::QuadraticEaseInOut)
+      .Value("CubicEaseIn", E::CubicEaseIn)
+      .Value("CubicEaseOut", E::CubicEaseOut)
+      .Value("CubicEaseInOut", E::CubicEaseInOut)
+      .Value("QuarticEaseIn", E::QuarticEaseIn)
+      .Value("QuarticEaseOut", E::QuarticEaseOut)
+      .Value("QuarticEaseInOut", E::QuarticEaseInOut)
+      .Value("QuinticEaseIn", E::QuinticEaseIn)
+      .Value("QuinticEaseOut", E::QuinticEaseOut)
+      .Value("QuinticEaseInOut", E::QuinticEaseInOut)
+      .Value("SineEaseIn", E::SineEaseIn)
+      .Value("SineEaseOut", E::SineEaseOut)
+      .Value("SineEaseInOut", E::SineEaseInOut)
+      .Value("CircularEaseIn", E::CircularEaseIn)
+      .Value("CircularEaseOut", E::CircularEaseOut)
+      .Value("CircularEaseInOut", E::CircularEaseInOut)
+      .Value("ExponentialEaseIn", E::ExponentialEaseIn)
+      .Value("ExponentialEaseOut", E::ExponentialEaseOut)
+      .Value("ExponentialEaseInOut", E::ExponentialEaseInOut)
+      .Value("ElasticEaseIn", E::ElasticEaseIn)
+      .Value("ElasticEaseOut", E::ElasticEaseOut)
+      .Value("ElasticEaseInOut", E::ElasticEaseInOut)
+      .Value("BackEaseIn", E::BackEaseIn)
+      .Value("BackEaseOut", E::BackEaseOut)
+      .Value("BackEaseInOut", E::BackEaseInOut)
+      .Value("BounceEaseIn", E::BounceEaseIn)
+      .Value("BounceEaseOut", E::BounceEaseOut)
+      .Value("BounceEaseInOut", E::BounceEaseInOut);
+  using T = Interpolation::Type;
+  types.Enum<T>("Drune.Interpolation.Type")
+      .Value("Lin", T::Lin)
+      .Value("Sin", T::Sin)
+      .Value("Cos", T::Cos)
+      .Value("Exp", T::Exp)
+      .Value("Smooth", T::Smooth)
+      .Value("Smoother", T::Smoother)
+      .Value("Boing", T::Boing)
+      .Value("Circle", T::Circle)
+      .Value("Swing", T::Swing)
+      .Value("SwingIn", T::SwingIn)
+      .Value("SwingOut", T::SwingOut)
+      .Value("BounceOut", T::BounceOut)
+      .Value("CircleOut", T::CircleOut)
+      .Value("Exp10Out", T::Exp10Out)
+      .Value("Swing4Out", T::Swing4Out)
+      .Value("SinOut", T::SinOut)
+      .Value("Swing8Out", T::Swing8Out)
+      .Value("Swing6Out", T::Swing6Out);
+}
+
 }  // namespace
 
 void RegisterTypes(TypeRegistry& types) {
@@ -41,6 +101,9 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<ConsoleTagEnablerObject::TagEnabler>();
   types.Register<ConsoleTagEnablerObject>();
   types.Register<ASceneController>();
+  RegisterCurveEnums(types);
+  types.Register<ClassFieldsData>();
+  RegisterSerializableDictionaries(types);
 }
 
 }  // namespace cf::toolkit

@@ -178,4 +178,35 @@ JSONPtr ValueCodec<glm::quat>::Write(const glm::quat& value, WriteContext& conte
   return ValueCodec<glm::vec3>::Write(EulerFromQuaternion(value), context);
 }
 
+namespace {
+
+/// A copy of `object` that shares nothing with it.
+std::shared_ptr<JSONObject> DeepCopy(const JSONNode& object) {
+  JSONPtr parsed = JSONNode::Parse(object.ToString());
+  return std::shared_ptr<JSONObject>(parsed, parsed->AsObject());
+}
+
+}  // namespace
+
+void ValueCodec<std::shared_ptr<JSONObject>>::Read(std::shared_ptr<JSONObject>& value,
+                                                   const JSONNode& json, ReadContext& context) {
+  if (json.IsNull()) {
+    value = nullptr;
+    return;
+  }
+  if (!json.IsObject()) context.Fail(json, "expected a JSON object");
+  value = DeepCopy(json);
+}
+
+JSONPtr ValueCodec<std::shared_ptr<JSONObject>>::Write(const std::shared_ptr<JSONObject>& value,
+                                                       WriteContext&) {
+  return value ? JSONPtr(DeepCopy(*value)) : JSONNode::MakeNull();
+}
+
+void ValueCodec<std::shared_ptr<JSONObject>>::Copy(std::shared_ptr<JSONObject>& to,
+                                                   const std::shared_ptr<JSONObject>& from,
+                                                   CopyContext&) {
+  to = from ? DeepCopy(*from) : nullptr;
+}
+
 }  // namespace cf

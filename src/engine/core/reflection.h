@@ -78,6 +78,9 @@ class ValueType {
   virtual std::shared_ptr<void> New() const = 0;
   /// The reflected type, for records and references; null for plain values.
   virtual const TypeInfo* Reflected() const { return nullptr; }
+  /// The type of the elements of a list (std::vector); null for every other value.
+  virtual const ValueType* ListElement() const { return nullptr; }
+  virtual bool IsEnumeration() const { return false; }
   virtual std::type_index CppType() const = 0;
 };
 
@@ -136,6 +139,13 @@ class TypeInfo {
         if (std::any_cast<M>(&marker)) return true;
     return false;
   }
+  /// The type's own marker of type M (not inherited), or null.
+  template <class M>
+  const M* Marker() const {
+    for (const std::any& marker : markers)
+      if (const M* found = std::any_cast<M>(&marker)) return found;
+    return nullptr;
+  }
   /// Abstract bases other than `Base()` under which the type may be found, in listed order.
   const std::vector<const TypeInfo*>& Interfaces() const { return interfaces; }
 
@@ -162,6 +172,9 @@ class TypeInfo {
   int ExecutionOrder() const;
 
   bool IsConstructible() const { return static_cast<bool>(construct); }
+  /// Neither a record that can be made by default construction nor an engine object that can be
+  /// made: an abstract base or an interface.
+  bool IsAbstract() const { return !construct && !newObject; }
   /// A new default-constructed instance, owned by the caller, as a pointer to this type.
   std::shared_ptr<void> Construct() const;
   /// A new engine object of this type (Kind::Object only); null for abstract types.

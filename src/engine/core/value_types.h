@@ -253,6 +253,17 @@ struct ValueCodec<std::map<std::string, V>> {
   }
 };
 
+/// A JSON object kept as it is, e.g. a module's configuration: a copy of the content's object, or
+/// null for a JSON null. Copies are deep, so that an edit of one never shows in another.
+template <>
+struct ValueCodec<std::shared_ptr<JSONObject>> {
+  static std::string Name() { return "JSON object"; }
+  static void Read(std::shared_ptr<JSONObject>& value, const JSONNode& json, ReadContext& context);
+  static JSONPtr Write(const std::shared_ptr<JSONObject>& value, WriteContext& context);
+  static void Copy(std::shared_ptr<JSONObject>& to, const std::shared_ptr<JSONObject>& from,
+                   CopyContext& context);
+};
+
 /// A reflected record (a plain type with a Describe function) reads and writes its fields.
 template <class V>
 struct ValueCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object, V>>> {
@@ -275,6 +286,11 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 template <class V>
+struct IsListValue : std::false_type {};
+template <class V>
+struct IsListValue<std::vector<V>> : std::true_type {};
+
+template <class V>
 class ValueTypeImpl final : public ValueType {
  public:
   std::string Name() const override { return ValueCodec<V>::Name(); }
@@ -293,6 +309,13 @@ class ValueTypeImpl final : public ValueType {
     else
       return nullptr;
   }
+  const ValueType* ListElement() const override {
+    if constexpr (IsListValue<V>::value)
+      return &ValueTypeOf<typename V::value_type>();
+    else
+      return nullptr;
+  }
+  bool IsEnumeration() const override { return std::is_enum_v<V>; }
   const TypeInfo* Reflected() const override {
     if constexpr (IsRef<V>::value)
       return &CurrentTypeOf(typeid(typename V::element_type), "reference");

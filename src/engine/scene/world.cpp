@@ -359,27 +359,18 @@ void World::Deactivate(Component& component) {
 }
 
 void World::OnHierarchyActiveChanged(SceneObject& object) {
-  const bool active = object.IsActiveInHierarchy();
-  RoutineScheduler& routines = engine.Static<RoutineScheduler>();
-  std::function<void(SceneObject&)> visit = [&](SceneObject& at) {
-    // A child with its own flag off stays inactive whatever its parent does.
-    if (!at.activeSelf) return;
-    for (const Ref<Component>& component : std::vector<Ref<Component>>(at.components)) {
-      Component* live = component.Get();
-      if (!live) continue;
-      if (active) {
-        Activate(*live);
-      } else {
-        Deactivate(*live);
-        routines.StopAll(live->Id());
-      }
-    }
-    for (const Ref<Transform>& child : std::vector<Ref<Transform>>(at.transform->children))
-      if (child) visit(child->Owner());
-  };
   // The object itself counts whatever its own flag, since that flag just changed.
-  for (const Ref<Component>& component : std::vector<Ref<Component>>(object.components)) {
-    Component* live = component.Get();
+  SetHierarchyActive(object, object.IsActiveInHierarchy(), true);
+}
+
+void World::SetHierarchyActive(SceneObject& at, bool active, bool changed) {
+  // A child with its own flag off stays inactive whatever its parent does.
+  if (!changed && !at.activeSelf) return;
+  // Walked by index, without copies, so that pooled objects switch on and off without
+  // allocating; callbacks may add components and children, which are then visited too.
+  RoutineScheduler& routines = engine.Static<RoutineScheduler>();
+  for (size_t i = 0; i < at.components.size(); ++i) {
+    Component* live = at.components[i].Get();
     if (!live) continue;
     if (active) {
       Activate(*live);
@@ -388,8 +379,10 @@ void World::OnHierarchyActiveChanged(SceneObject& object) {
       routines.StopAll(live->Id());
     }
   }
-  for (const Ref<Transform>& child : std::vector<Ref<Transform>>(object.transform->children))
-    if (child) visit(child->Owner());
+  const Ref<Transform> transform = at.transform;
+  for (size_t i = 0; transform && i < transform->children.size(); ++i)
+    if (Transform* child = transform->children[i].Get())
+      SetHierarchyActive(child->Owner(), active, false);
 }
 
 void World::List(Component& component) {
@@ -440,9 +433,11 @@ void World::Walk(CallbackList& list, void (Component::*callback)()) {
 
 void World::RunFirstFrames() {
   // Components made by first-frame callbacks get theirs in the same pass, before any update.
+  // The two lists keep their storage from frame to frame.
+  std::vector<Ref<Component>>& due = firstFramesDue;
   while (!firstFrames.empty()) {
-    std::vector<Ref<Component>> due;
-    due.swap(firstFrames);
+    due.assign(firstFrames.begin(), firstFrames.end());
+    firstFrames.clear();
     std::stable_sort(due.begin(), due.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
       const int orderA = a ? a->Type().ExecutionOrder() : 0;
       const int orderB = b ? b->Type().ExecutionOrder() : 0;

@@ -180,6 +180,7 @@ class World {
   void Activate(Component& component);
   void Deactivate(Component& component);
   void OnHierarchyActiveChanged(SceneObject& object);
+  void SetHierarchyActive(SceneObject& at, bool active, bool changed);
   void List(Component& component);
   void Unlist(Component& component) { ++component.listEpoch; }
   void Walk(CallbackList& list, void (Component::*callback)());
@@ -213,6 +214,7 @@ class World {
   CallbackList lateUpdates{Callback::LateUpdate};
   CallbackList fixedSteps{Callback::FixedStep};
   std::vector<Ref<Component>> firstFrames;
+  std::vector<Ref<Component>> firstFramesDue;  ///< Being run by RunFirstFrames.
   std::vector<ObjectId> destroyQueue;
   std::vector<std::function<void()>> pendingOperations;
   int batchDepth = 0;

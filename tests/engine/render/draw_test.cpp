@@ -5,8 +5,8 @@
 #include "engine/render/particle_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
-#include "gpu_scene.h"
 #include "support/city_scene.h"
+#include "support/gpu_scene.h"
 #include "support/temp_dir.h"
 
 namespace cf::test {

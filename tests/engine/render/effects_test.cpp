@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflection.h"
-#include "gpu_scene.h"
+#include "support/gpu_scene.h"
 
 namespace cf::test {
 namespace {

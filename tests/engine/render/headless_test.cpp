@@ -5,7 +5,7 @@
 #include "engine/render/particle_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
-#include "gpu_scene.h"
+#include "support/gpu_scene.h"
 
 namespace cf::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/assets/asset.h"
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
-#include "gpu_scene.h"
+#include "support/gpu_scene.h"
 #include "support/temp_dir.h"
 
 namespace cf::test {
