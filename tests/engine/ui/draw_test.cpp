@@ -177,6 +177,46 @@ TEST_F(UiDrawTest, RichTextColourChangesThePixelsOfItsRunOnly) {
   EXPECT_EQ(other, 0);
 }
 
+TEST_F(UiDrawTest, InlineSpritesStandOnTheLineAfterTheirText) {
+  Ref<SpriteAsset> sprites = assets.Add(std::make_unique<SpriteAsset>());
+  sprites->Add("gem", MakeSprite({8, 8}, [](int, int) { return kGreen; }));
+  Ref<Text> text = Place("Price", {10, 80}, {180, 60})->Owner().AddComponent<Text>();
+  text->SetSpriteAsset(sprites);
+  text->SetFontSize(40);
+  text->SetWordWrapping(false);
+  text->SetText("12");
+  const int digitsEnd = 10 + static_cast<int>(text->PreferredWidth());
+  text->SetText("12<sprite=0>");
+  auto pixels = DrawAndRead();
+  // Green pixels right of the digits, about as tall as them, and none left of them.
+  int greenLeft = 0, greenRight = 0, top = 0, bottom = 200;
+  for (int y = 80; y < 140; ++y)
+    for (int x = 10; x < 190; ++x) {
+      const Color32 pixel = At(*pixels, x, y);
+      if (pixel.g < 250 || pixel.r > 5) continue;
+      (x < digitsEnd ? greenLeft : greenRight)++;
+      top = std::max(top, y);
+      bottom = std::min(bottom, y);
+    }
+  EXPECT_EQ(greenLeft, 0);
+  EXPECT_GT(greenRight, 400);
+  EXPECT_NEAR(top - bottom, 40 * 0.9f, 8);
+}
+
+TEST_F(UiDrawTest, AutoSizingPicksTheLargestSizeThatFits) {
+  PlaceImage("Paper", {0, 0}, {200, 200}, kWhite);
+  Ref<Text> text = Place("Words", {20, 60}, {160, 80})->Owner().AddComponent<Text>();
+  text->SetText("An eruption is coming soon");
+  text->SetColor(kBlack);
+  text->SetAutoSizing(true, 8, 120);
+  auto pixels = DrawAndRead();
+  EXPECT_LT(text->ShownFontSize(), 60);
+  EXPECT_GT(text->ShownFontSize(), 20);
+  EXPECT_GT(DarkPixels(*pixels, {20, 60, 160, 80}), 300);
+  EXPECT_EQ(DarkPixels(*pixels, {0, 0, 200, 59}), 0);
+  EXPECT_EQ(DarkPixels(*pixels, {0, 141, 200, 59}), 0);
+}
+
 TEST_F(UiDrawTest, GlyphsAreRasterisedAtTheCanvasScale) {
   // The same text at twice the scale covers four times the pixels: drawn at the size it shows,
   // not stretched from one size.

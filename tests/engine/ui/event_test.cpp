@@ -42,6 +42,9 @@ struct EventTest : UiScene {
 TEST_F(EventTest, AButtonClicksOnDownAndUpInsideIt) {
   Down({60, 60});
   EXPECT_EQ(button->CurrentState(), Selectable::State::Pressed);
+  for (int frame = 0; frame < 10; ++frame) Frame();  // the tint fades in
+  EXPECT_EQ(background->Tint(), button->Colors().pressedColor);
+  EXPECT_EQ(background->Color(), glm::vec4(1)) << "the tint leaves the colour alone";
   Move({64, 63});  // within the threshold
   Up({64, 63});
   EXPECT_EQ(clicks, 1);
