@@ -34,7 +34,7 @@ if [[ ${1:-} == --inside ]]; then
     kill "$game" 2>/dev/null
     exit 1
   fi
-  sleep 1.5  # a few frames drawn, the layout settled
+  sleep 2.5  # a few frames drawn, even by a build with sanitizers
   [[ -n $shots ]] && import -window "$window" "$shots/ui_sample_${width}x${height}.png"
   # The buttons stand in a column centred at 30% of the height from the bottom, in a portrait
   # canvas of 1080 x 1920 units: "Play" is centred 696 units up, "Quit" 456 units up.

@@ -85,6 +85,8 @@ void EventSystem::OnDisable() {
 
 void EventSystem::OnUpdate() {
   if (Current() != Ref<EventSystem>(this)) return;
+  // Rays go through rectangles as laid out now, also on a canvas's first frame.
+  CanvasUpdate::Of(Engine::Current()).RunLayout();
   const Input& input = Input::Of(Engine::Current());
   Process(input.Position(), input.WasPressed(), input.WasReleased(), input.IsHeld());
 }

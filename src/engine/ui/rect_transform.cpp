@@ -58,6 +58,8 @@ bool RectTransform::SetLayout(glm::vec2 newMin, glm::vec2 newMax, glm::vec2 newP
   if (newMin == anchorMin && newMax == anchorMax && newPivot == pivot &&
       newSizeDelta == sizeDelta && newAnchored == anchoredBefore)
     return false;
+  const bool reshaped =
+      newMin != anchorMin || newMax != anchorMax || newPivot != pivot || newSizeDelta != sizeDelta;
   const Rect before = GetRect();
   anchorMin = newMin;
   anchorMax = newMax;
@@ -66,7 +68,8 @@ bool RectTransform::SetLayout(glm::vec2 newMin, glm::vec2 newMax, glm::vec2 newP
   PlaceAt(newAnchored);
   const Rect after = GetRect();
   if (before != after) TellChildren(before, after);
-  Changed();
+  // Only a change of shape can change a layout; a move alone cannot.
+  if (reshaped) Changed();
   return true;
 }
 

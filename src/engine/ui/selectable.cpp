@@ -33,6 +33,11 @@ void Selectable::OnCreate() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+void Selectable::OnFirstFrame() {
+  // A graphic added after the selectable still becomes its target.
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
 void Selectable::OnEnable() {
   fadeFrom = fadeTo = TintFor(CurrentState());
   fadeTime = colors.fadeDuration;

@@ -52,6 +52,7 @@ class Selectable : public Component,
 
  protected:
   void OnCreate() override;
+  void OnFirstFrame() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnUpdate() override;
