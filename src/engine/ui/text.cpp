@@ -159,7 +159,8 @@ Text::Laid Text::Lay(float size, float width, float scale, bool wrap) const {
       const glm::vec2 native = sprite ? sprite->GetRect().Size() : glm::vec2(1);
       // Sized to the line: as tall as the font's ascent.
       const float height = regular.Ascender() * static_cast<float>(piece.pixelsPerEm);
-      piece.advance = native.y > 0 ? height * native.x / native.y + piece.pixelsPerEm * 0.05f : 0;
+      // A twentieth of an em of room on each side.
+      piece.advance = native.y > 0 ? height * native.x / native.y + piece.pixelsPerEm * 0.1f : 0;
     } else {
       piece.thicken = item.style.bold && !bold;
       piece.font = item.style.bold && bold ? bold : &regular;
@@ -308,7 +309,8 @@ void Text::Populate(std::vector<UIMesh>& into, const Rect& rect, const GraphicCo
         const float height = GetFont()->Ascender() * static_cast<float>(piece.pixelsPerEm);
         const float width = native.y > 0 ? height * native.x / native.y : 0;
         const float drop = static_cast<float>(piece.pixelsPerEm) * 0.12f;
-        const glm::vec2 low(penX, baseline - drop), high(penX + width, baseline - drop + height);
+        const float start = penX + static_cast<float>(piece.pixelsPerEm) * 0.05f;
+        const glm::vec2 low(start, baseline - drop), high(start + width, baseline - drop + height);
         const glm::vec4 uv = sprite->UVRect();
         meshFor(sprite->GetTexture(), false)
             .AddQuad(origin + low / scale, origin + high / scale, {uv.x, uv.y}, {uv.z, uv.w},
