@@ -152,6 +152,21 @@ TEST_F(UiDrawTest, TextDrawsDarkPixelsInsideItsRectAndNoneOutside) {
   EXPECT_GT(DarkPixels(*pixels, {20, 60, 160, 40}), 0);
 }
 
+TEST_F(UiDrawTest, TextDrawsAgainFromAGlyphAtlasThatWasEmptiedToMakeRoom) {
+  PlaceImage("Paper", {0, 0}, {200, 200}, kWhite);
+  Ref<Text> text = Place("Words", {20, 60}, {160, 80})->Owner().AddComponent<Text>();
+  text->SetText("Magma");
+  text->SetFontSize(30);
+  text->SetColor(kBlack);
+  const int before = DarkPixels(*DrawAndRead(), {20, 60, 160, 80});
+  Font& font = *text->GetFont();
+  const uint64_t epoch = font.PixelAtlasEpoch();
+  for (int size = 100; font.PixelAtlasEpoch() == epoch && size <= Font::kMaxPixelsPerEm; ++size)
+    font.GetPixelGlyph('W', size);
+  ASSERT_NE(font.PixelAtlasEpoch(), epoch);
+  EXPECT_EQ(DarkPixels(*DrawAndRead(), {20, 60, 160, 80}), before);
+}
+
 TEST_F(UiDrawTest, RichTextColourChangesThePixelsOfItsRunOnly) {
   Ref<Text> text = Place("Words", {10, 80}, {180, 40})->Owner().AddComponent<Text>();
   text->SetText("HHHH<color=#ff0000>HHHH</color>");
