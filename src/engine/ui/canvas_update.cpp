@@ -214,6 +214,8 @@ void CanvasUpdate::RectChanged(const RectTransform& rect) {
 
 void CanvasUpdate::RunLayout() {
   for (Canvas* canvas : RootCanvases()) {
+    for (const Ref<RectTransform>& rect : canvas->Owner().GetComponentsInChildren<RectTransform>())
+      rect->ApplyWrittenFields();
     canvas->FitToScreen();
     if (!canvas->IsLayoutDirty())
       for (const Ref<LayoutGroup>& group : canvas->Owner().GetComponentsInChildren<LayoutGroup>())

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cf {
@@ -52,10 +53,28 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
   return rect && rect->ContainsScreenPoint(screenPoint);
 }
 
+void Graphic::Mix(uint64_t& hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
+uint64_t Graphic::StateHash() const {
+  uint64_t hash = 1469598103934665603ull;
+  Mix(hash, color);
+  return hash;
+}
+
 const std::vector<UIMesh>& Graphic::Meshes(const GraphicContext& context) {
-  const Rect rect = GetRectTransform().GetRect();
+  RectTransform& own = GetRectTransform();
+  const Rect rect = own.GetRect();
   const bool scaleChanged = DependsOnScale() && builtScale != context.scaleFactor;
-  if (dirty || rect != builtFor || scaleChanged || IsStale()) {
+  const uint64_t state = StateHash();
+  if (state != builtState && !dirty) {
+    // Written straight into the fields: what the layout reads may have changed too.
+    LayoutRebuilder::MarkLayoutForRebuild(own);
+  }
+  if (dirty || state != builtState || rect != builtFor || scaleChanged || IsStale()) {
+    builtState = state;
     dirty = false;
     builtFor = rect;
     builtScale = context.scaleFactor;

@@ -74,6 +74,15 @@ class Graphic : public Component {
                         const GraphicContext& context) = 0;
   /// Whether the geometry depends on the canvas's scale factor.
   virtual bool DependsOnScale() const { return false; }
+  /// A digest of the values the geometry is built from, so that values written straight into
+  /// the fields (by animators, content or the inspector) show too. The base digests the colour.
+  virtual uint64_t StateHash() const;
+  /// Folds `size` bytes into a digest.
+  static void Mix(uint64_t& hash, const void* data, size_t size);
+  template <class V>
+  static void Mix(uint64_t& hash, const V& value) {
+    Mix(hash, &value, sizeof value);
+  }
 
   glm::vec4 color{1};
   bool raycastTarget = true;
@@ -83,6 +92,7 @@ class Graphic : public Component {
   std::vector<UIMesh> meshes;
   Rect builtFor;
   float builtScale = 0;
+  uint64_t builtState = 0;
   bool dirty = true;
 };
 

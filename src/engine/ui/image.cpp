@@ -59,6 +59,18 @@ void Image::SetPreserveAspect(bool preserve) {
   SetVerticesDirty();
 }
 
+uint64_t Image::StateHash() const {
+  uint64_t hash = Graphic::StateHash();
+  Mix(hash, sprite.Id().generation);
+  Mix(hash, type);
+  Mix(hash, fillMethod);
+  Mix(hash, fillAmount);
+  Mix(hash, fillOrigin);
+  Mix(hash, fillClockwise);
+  Mix(hash, preserveAspect);
+  return hash;
+}
+
 glm::vec2 Image::NativeSize() const {
   const Sprite* own = sprite.Get();
   if (!own) return glm::vec2(0);

@@ -44,6 +44,7 @@ class Image final : public Graphic, public ILayoutElement {
  protected:
   void Populate(std::vector<UIMesh>& into, const Rect& rect,
                 const GraphicContext& context) override;
+  uint64_t StateHash() const override;
 
  private:
   /// The sprite's size in canvas units (its pixels over its pixels-per-unit, times 100).

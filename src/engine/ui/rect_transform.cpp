@@ -33,10 +33,39 @@ Rect RectTransform::GetRect() const {
   return RectIn(ParentRect(), anchorMin, anchorMax, pivot, sizeDelta);
 }
 
-glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
-  const glm::vec2 low = parent.Min() + anchorMin * parent.Size();
-  const glm::vec2 high = parent.Min() + anchorMax * parent.Size();
+glm::vec2 RectTransform::AnchorReference(const Rect& parent, glm::vec2 min, glm::vec2 max,
+                                         glm::vec2 pivot) {
+  const glm::vec2 low = parent.Min() + min * parent.Size();
+  const glm::vec2 high = parent.Min() + max * parent.Size();
   return glm::mix(low, high, pivot);
+}
+
+glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
+  return AnchorReference(parent, anchorMin, anchorMax, pivot);
+}
+
+void RectTransform::Synced() { synced = Current(); }
+
+void RectTransform::ApplyWrittenFields() {
+  const Fields now = Current();
+  if (now == synced) {
+    // Moved as a plain transform: the field follows.
+    anchoredPosition = synced.anchoredPosition = AnchoredPosition();
+    return;
+  }
+  const Rect parent = ParentRect();
+  const Rect before =
+      RectIn(parent, synced.anchorMin, synced.anchorMax, synced.pivot, synced.sizeDelta);
+  const glm::vec2 anchored =
+      now.anchoredPosition != synced.anchoredPosition
+          ? now.anchoredPosition
+          : glm::vec2(LocalPosition()) -
+                AnchorReference(parent, synced.anchorMin, synced.anchorMax, synced.pivot);
+  PlaceAt(anchored);
+  const Rect after = GetRect();
+  if (before != after) TellChildren(before, after);
+  Synced();
+  Changed();
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -48,6 +77,7 @@ void RectTransform::PlaceAt(glm::vec2 anchored) {
   const glm::vec3 local = LocalPosition();
   if (local.x != at.x || local.y != at.y) SetLocalPosition({at, local.z});
   anchoredPosition = anchored;
+  Synced();
 }
 
 void RectTransform::OnAuthor() { PlaceAt(anchoredPosition); }

@@ -58,6 +58,9 @@ class RectTransform final : public Transform {
   /// Sets every value at once (layout and canvases); returns whether the rectangle changed.
   bool SetLayout(glm::vec2 newAnchorMin, glm::vec2 newAnchorMax, glm::vec2 newPivot,
                  glm::vec2 newSizeDelta, glm::vec2 newAnchoredPosition);
+  /// Takes up values written straight into the fields (by animators, content or the
+  /// inspector) as if they had been set; the canvas does it for its rectangles each frame.
+  void ApplyWrittenFields();
 
  protected:
   void OnAuthor() override;
@@ -65,6 +68,9 @@ class RectTransform final : public Transform {
  private:
   /// The anchor point that the anchored position counts from, in the parent's space.
   glm::vec2 AnchorReference(const Rect& parent) const;
+  static glm::vec2 AnchorReference(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                   glm::vec2 pivot);
+  void Synced();
   static Rect RectIn(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                      glm::vec2 sizeDelta);
   /// Places the object for an anchored position under the current parent rectangle.
@@ -79,6 +85,13 @@ class RectTransform final : public Transform {
   glm::vec2 pivot{0.5f};
   glm::vec2 sizeDelta{100};
   glm::vec2 anchoredPosition{0};  ///< As authored; the live value derives from the position.
+  /// The fields as this class last set them, to tell writes from outside.
+  struct Fields {
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    friend bool operator==(const Fields&, const Fields&) = default;
+  };
+  Fields Current() const { return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition}; }
+  Fields synced = Current();
 };
 
 }  // namespace cf

@@ -100,6 +100,23 @@ float Text::CanvasScale() const {
   return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
+uint64_t Text::StateHash() const {
+  uint64_t hash = Graphic::StateHash();
+  Mix(hash, text.data(), text.size());
+  for (uint64_t id : {font.Id().generation, boldFont.Id().generation, spriteAsset.Id().generation})
+    Mix(hash, id);
+  Mix(hash, fontSize);
+  Mix(hash, alignment);
+  Mix(hash, enableWordWrapping);
+  Mix(hash, overflowMode);
+  Mix(hash, lineSpacing);
+  Mix(hash, richText);
+  Mix(hash, enableAutoSizing);
+  Mix(hash, fontSizeMin);
+  Mix(hash, fontSizeMax);
+  return hash;
+}
+
 bool Text::IsStale() const {
   for (const auto& [used, epoch] : builtEpochs)
     if (const Font* live = used.Get(); live && live->PixelAtlasEpoch() != epoch) return true;

@@ -63,6 +63,7 @@ class Text final : public Graphic, public ILayoutElement {
   void Populate(std::vector<UIMesh>& into, const Rect& rect,
                 const GraphicContext& context) override;
   bool DependsOnScale() const override { return true; }
+  uint64_t StateHash() const override;
 
  private:
   struct Laid;

@@ -48,6 +48,43 @@ TEST_F(LayoutTest, RectanglesFollowTheirAnchorsAndKeepTheirPlaceWhenTheParentRes
   ExpectRect(*inset, {20, 40, 140, 70});
 }
 
+/// Writes a reflected field the way animators and the inspector do: straight into the member.
+template <class V>
+void WriteField(Component& component, const char* name, V value) {
+  const TypeInfo& type = component.Type();
+  const TypeInfo* declaredBy = nullptr;
+  const FieldInfo* field = type.FindField(name, &declaredBy);
+  ASSERT_TRUE(field) << name;
+  void* self = type.Upcast(type.FromObject(component), *declaredBy);
+  *static_cast<V*>(field->In(self)) = value;
+}
+
+TEST_F(LayoutTest, FieldsWrittenStraightTakeEffectAtTheNextFrame) {
+  Ref<RectTransform> panel = Place("Panel", {20, 40}, {100, 80});
+  Ref<RectTransform> fill = Place("Fill", {0, 0}, {0, 0}, panel->OwnerRef()->TransformRef());
+  fill->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Ref<Image> image = fill->Owner().AddComponent<Image>();
+  Frame();
+  WriteField(*panel, "anchoredPosition", glm::vec2(30, 40));
+  WriteField(*panel, "sizeDelta", glm::vec2(60, 80));
+  WriteField<glm::vec4>(*image, "color", {0, 0, 1, 1});
+  Frame();
+  ExpectRect(*panel, {30, 40, 60, 80});
+  ExpectRect(*fill, {30, 40, 60, 80});
+  std::vector<OverlayVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<OverlayBatch> batches;
+  CanvasUpdate::Of(engine).BuildGeometry(vertices, indices, batches);
+  ASSERT_EQ(vertices.size(), 4u);
+  EXPECT_EQ(vertices[0].color, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(vertices[0].position, glm::vec2(30, 40));
+  // A plain move of the transform is no write: the field follows it.
+  panel->GetTransform().Translate({5, 0, 0});
+  Frame();
+  ExpectRect(*panel, {35, 40, 60, 80});
+  EXPECT_EQ(panel->AnchoredPosition(), glm::vec2(35, 40));
+}
+
 TEST_F(LayoutTest, RowsAndColumnsPlaceTheirChildrenByPreferredAndFlexibleSizes) {
   Ref<RectTransform> row = Place("Row", {0, 0}, {200, 50});
   Ref<HorizontalLayoutGroup> group = row->Owner().AddComponent<HorizontalLayoutGroup>();
