@@ -12,7 +12,6 @@
 #include <regex>
 
 #include "app/settings.h"
-#include "toolkit/pellix_encryption.h"
 #include "engine/animation/register_types.h"
 #include "engine/assets/asset.h"
 #include "engine/core/engine.h"
@@ -34,7 +33,9 @@
 #include "engine/scene/world.h"
 #include "persistence/register_types.h"
 #include "startup/register_types.h"
+#include "toolkit/pellix_encryption.h"
 #include "toolkit/register_types.h"
+#include "toolkit/workspace_settings.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::startup::RegisterStartup(engine, {.staffAccounts = settings.staffAccounts});
   cf::RegisterPersistence(engine);
   if (!settings.passPhrase.empty()) cf::PellixEncryption::SetPassPhrase(settings.passPhrase);
+  cf::WorkspaceSettings::SetBackendUrl(settings.backendUrl);
 }
 
 /// A small lit scene made in code: what the window shows while the assets hold no main scene.
