@@ -21,6 +21,7 @@ namespace cf {
 
 void RegisterPersistence(Engine& engine) {
   persistence::RegisterTypes(engine.Types());
+  DataCache::LoadKeysToRemove();  // here on the main thread, so that any thread may cache
   World::Of(engine).AddLoadHook(LoadHook::AfterFirstScene, [] { DataCache::Start(); });
 }
 
