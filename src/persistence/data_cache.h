@@ -316,6 +316,27 @@ class DataCache {
       return detail::IsStorableElement<T>();
   }
 
+  // Conversions: move a value of the JSON cache (current environment) into the typed side under
+  // the same key, which is then listed. A key whose entry has no value is left alone.
+
+  /// The "value" member as an int, float, 64-bit integer, text or bool, with the typed setter.
+  static void ConvertIntKey(std::string_view key);
+  static void ConvertFloatKey(std::string_view key);
+  static void ConvertLongKey(std::string_view key);
+  static void ConvertStringKey(std::string_view key);
+  static void ConvertBoolKey(std::string_view key);
+  /// The "value" member in the stored form of a record: {"value": its JSON}, as GetObject reads
+  /// it.
+  static void ConvertListKey(std::string_view key);
+  static void ConvertArrayKey(std::string_view key);
+  static void ConvertSerializableTypeKey(std::string_view key);
+  /// The cached object (or its "value" member when that is an object) in the stored form of a
+  /// dictionary, {"keys": [...], "values": [...]} in the object's order, as GetDictionary reads
+  /// it. A key that is a JSON number is written as that number, any other as a text.
+  static void ConvertDictionaryKey(std::string_view key);
+  /// Whether a conversion is running.
+  static bool IsTransferingData();
+
   /// The start: from now on, every loss of focus saves. Run once after the first scene has
   /// loaded; later calls do nothing.
   static void Start();
@@ -519,6 +540,7 @@ class DataCache {
   static void RunOrScheduleSteps(JSONState& state, bool scheduleRun);
   /// Runs every queued write in order. Main thread.
   static void RunSteps(JSONState& state);
+  static void SetTransferingData(bool transferring);
 
   /// The value held in memory for the key, or null.
   static const std::any* Mirrored(std::string_view key);
