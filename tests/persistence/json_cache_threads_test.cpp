@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,7 @@ class JSONCacheThreadsTest : public test::GameOnDisk {};
 constexpr int kWorkers = 4;
 constexpr int kEach = 150;
 
-std::string KeyOf(int worker, int i) {
-  return "w" + std::to_string(worker) + "_" + std::to_string(i);
-}
+std::string KeyOf(int worker, int i) { return fmt::format("w{}_{}", worker, i); }
 
 /// Every third key of a worker is removed again, right after it was cached.
 bool Removed(int i) { return i % 3 == 0; }
