@@ -510,7 +510,7 @@ class DataCache {
   /// Reads the logout list now, if it is not yet. Main thread; RegisterPersistence runs it.
   static void LoadKeysToRemove();
 
-  // The stored texts themselves. Main thread.
+  // The stored texts themselves. Main thread; each first carries out the writes queued elsewhere.
 
   /// Whether the preferences hold the entry's stored key.
   static bool HasDataKey(std::string_view key, Environment environment = {});

@@ -34,8 +34,7 @@ struct DataCache::JSONState {
           "preferences may not be read; call RegisterPersistence (or use it once on the main "
           "thread) first");
     ReadKeysToRemove();
-    // Writes asked for elsewhere since the last update still reach the preferences, whose own
-    // end saves them.
+    // Writes asked for elsewhere since the last update are carried out before the engine goes.
     engine.AddShutdown([this] { RunSteps(*this); });
   }
 
@@ -246,6 +245,7 @@ std::shared_ptr<CachedData> DataCache::Lookup(std::string_view key, Environment 
         "the data cache's '{}' is not in memory, and the stored preferences are read on the main "
         "thread only: read it once there before reading it elsewhere",
         key));
+  RunSteps(state);  // a removal asked for elsewhere must not let the old text back in
   const std::string text = state.preferences.GetString(GetCacheKey(key, environment));
   if (text.empty()) return nullptr;
   try {
@@ -306,27 +306,34 @@ JSONPtr DataCache::GetValue(std::string_view key, JSONPtr fallback, Environment 
 
 // The stored texts ---------------------------------------------------------------------------
 
+// Each first carries out the writes queued elsewhere, so that it sees and keeps their order.
+
 bool DataCache::HasDataKey(std::string_view key, Environment environment) {
-  return Engine::Current().Static<Preferences>().HasKey(GetCacheKey(key, environment));
+  JSONState& state = JSONStore();
+  RunSteps(state);
+  return state.preferences.HasKey(GetCacheKey(key, environment));
 }
 
 std::optional<std::string> DataCache::GetData(std::string_view key, Environment environment) {
-  const Preferences& preferences = Engine::Current().Static<Preferences>();
+  JSONState& state = JSONStore();
+  RunSteps(state);
   const std::string storedKey = GetCacheKey(key, environment);
-  if (!preferences.HasKey(storedKey)) return std::nullopt;
-  return preferences.GetString(storedKey);
+  if (!state.preferences.HasKey(storedKey)) return std::nullopt;
+  return state.preferences.GetString(storedKey);
 }
 
 void DataCache::StoreData(std::string_view key, std::string_view text, Environment environment) {
-  Preferences& preferences = Engine::Current().Static<Preferences>();
-  preferences.SetString(GetCacheKey(key, environment), text);
-  preferences.Save();
+  JSONState& state = JSONStore();
+  RunSteps(state);
+  state.preferences.SetString(GetCacheKey(key, environment), text);
+  state.preferences.Save();
 }
 
 void DataCache::OldDeleteKey(std::string_view key, Environment environment) {
-  Preferences& preferences = Engine::Current().Static<Preferences>();
-  preferences.DeleteKey(GetCacheKey(key, environment));
-  preferences.Save();
+  JSONState& state = JSONStore();
+  RunSteps(state);
+  state.preferences.DeleteKey(GetCacheKey(key, environment));
+  state.preferences.Save();
 }
 
 double DataCache::GetOldTimeStamp() { return static_cast<double>(GetTimeStamp()); }

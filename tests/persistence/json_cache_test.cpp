@@ -156,6 +156,12 @@ TEST_F(JSONCacheTest, RemovingAnEntryWhoseWriteHasNotRunRemovesItEverywhere) {
   EXPECT_FALSE(Stored().HasKey("LOCAL_k"));  // the queued write wrote nothing
   EXPECT_EQ(Stored().GetString("LOCAL_key_for_keys"), "[]");
 
+  // A stored entry removed elsewhere does not come back from the store before the next update.
+  DataCache::CacheValue("s", 1);
+  Elsewhere([] { DataCache::RemoveOne("s"); });
+  EXPECT_FALSE(DataCache::GetValue("s"));
+  EXPECT_FALSE(DataCache::HasDataKey("s"));
+
   // Removed elsewhere, before its write ran.
   Elsewhere([] {
     DataCache::CacheValue("j", 1);
