@@ -38,6 +38,7 @@
 #include "startup/register_types.h"
 #include "toolkit/pellix_encryption.h"
 #include "toolkit/register_types.h"
+#include "toolkit/workspace_settings.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void RegisterLibraries(cf::Engine& engine, const cf::Settings& settings) {
   cf::RegisterPersistence(engine);
   cf::framework::RegisterTypes(types);
   if (!settings.passPhrase.empty()) cf::PellixEncryption::SetPassPhrase(settings.passPhrase);
+  cf::WorkspaceSettings::SetBackendUrl(settings.backendUrl);
 }
 
 /// A small lit scene made in code: what the window shows while the assets hold no main scene.

@@ -71,6 +71,7 @@ struct DataCache::State {
   bool keysChanged = false;                            ///< Since the last save.
   bool initialized = false;
   bool debugging = false;
+  bool transferring = false;  ///< A conversion from the JSON side runs.
 };
 
 DataCache::State& DataCache::Store() { return Engine::Current().Static<State>(); }
@@ -288,5 +289,9 @@ bool DataCache::IsInitialized() { return Store().initialized; }
 bool DataCache::IsDebugging() { return Store().debugging; }
 
 void DataCache::SetDebugging(bool debugging) { Store().debugging = debugging; }
+
+bool DataCache::IsTransferingData() { return Store().transferring; }
+
+void DataCache::SetTransferingData(bool transferring) { Store().transferring = transferring; }
 
 }  // namespace cf

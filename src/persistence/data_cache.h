@@ -3,6 +3,8 @@
 #include <any>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,8 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/core/record_json.h"
 #include "engine/core/reflection.h"
+#include "persistence/cached_data.h"
+#include "toolkit/json_extensions.h"
+#include "toolkit/workspace_settings.h"
 
 namespace cf {
 
@@ -86,9 +92,12 @@ constexpr bool IsStorableElement() {
 
 }  // namespace detail
 
-/// The game's typed store on the device, over the engine's stored preferences (Preferences):
-/// values under the caller's own key, each with an optional expiry, and the list of every key it
-/// has written. All operations are static, act on the engine in use and run on the main thread.
+/// The game's store on the device, over the engine's stored preferences (Preferences). It has two
+/// sides: typed values, and a cache of JSON entries with lifetimes (further below). All
+/// operations are static and act on the engine in use.
+///
+/// The typed side keeps values under the caller's own key, each with an optional expiry, and the
+/// list of every key it has written. It runs on the main thread.
 ///
 /// Stored forms: an int, float or text as that preference; a bool as the int 1 or 0; a 64-bit
 /// integer as its decimal text ("-42"); a record T as the JSON text of Cache<T>,
@@ -107,6 +116,24 @@ constexpr bool IsStorableElement() {
 /// flushes the preferences to disk. After the first scene has loaded (see RegisterPersistence),
 /// Save runs at every loss of focus. The store works before then too: the list that earlier runs
 /// saved is read at first use, and keys written before the start join it.
+///
+/// The JSON side keeps one CachedData entry under each key: JSON items, normally an array, with
+/// a lifetime in milliseconds (negative: forever) and the time they were written. An entry is
+/// stored as the compact text {"data": [...], "lifetime": -1, "date": 1700000000000} under its
+/// stored key (GetCacheKey): the environment's name, "_" and the key ("LOCAL_" + key in the
+/// running game), or the key alone under PRODUCTION and for "WORKSPACE_SETTINGS" and "SYMBOLS".
+/// Entries not kept on logout are listed in the logout list, stored as the JSON array of their
+/// keys under the stored key of "key_for_keys"; RemoveAll removes them. An entry that has expired
+/// reads as none but stays stored: nothing deletes it.
+///
+/// The JSON side may be used from any thread. Memory changes at once, under a lock; the writes
+/// to the preferences happen on the main thread, at once there, or, from elsewhere, at the next
+/// update (and at the engine's end, so none is lost), in the order in which they were asked for.
+/// A write that a later one of the same stored key replaces before it runs writes nothing. Only
+/// the main thread reads the preferences: off it, a read of an entry that is not in memory yet
+/// throws std::logic_error. The logout list is read on the main thread at first use, which
+/// RegisterPersistence makes; a first use elsewhere throws std::logic_error. Records handed to
+/// the cache, and records it gives out, stand in its entries: change them on one thread only.
 class DataCache {
  public:
   /// How a record is stored.
@@ -289,6 +316,27 @@ class DataCache {
       return detail::IsStorableElement<T>();
   }
 
+  // Conversions: move a value of the JSON cache (current environment) into the typed side under
+  // the same key, which is then listed. A key whose entry has no value is left alone.
+
+  /// The "value" member as an int, float, 64-bit integer, text or bool, with the typed setter.
+  static void ConvertIntKey(std::string_view key);
+  static void ConvertFloatKey(std::string_view key);
+  static void ConvertLongKey(std::string_view key);
+  static void ConvertStringKey(std::string_view key);
+  static void ConvertBoolKey(std::string_view key);
+  /// The "value" member in the stored form of a record: {"value": its JSON}, as GetObject reads
+  /// it.
+  static void ConvertListKey(std::string_view key);
+  static void ConvertArrayKey(std::string_view key);
+  static void ConvertSerializableTypeKey(std::string_view key);
+  /// The cached object (or its "value" member when that is an object) in the stored form of a
+  /// dictionary, {"keys": [...], "values": [...]} in the object's order, as GetDictionary reads
+  /// it. A key that is a JSON number is written as that number, any other as a text.
+  static void ConvertDictionaryKey(std::string_view key);
+  /// Whether a conversion is running.
+  static bool IsTransferingData();
+
   /// The start: from now on, every loss of focus saves. Run once after the first scene has
   /// loaded; later calls do nothing.
   static void Start();
@@ -297,9 +345,202 @@ class DataCache {
   static bool IsDebugging();
   static void SetDebugging(bool debugging);
 
+  // The JSON side --------------------------------------------------------------------------------
+
+  using ENVIRONMENT = WorkspaceSettings::ENVIRONMENT;
+  /// None means the running game's environment (WorkspaceSettings::GetEnvironment()).
+  using Environment = std::optional<ENVIRONMENT>;
+  template <class T>
+  using RecordDictionary = OrderedDictionary<std::string, std::shared_ptr<T>>;
+  template <class T>
+  using ListedRecordDictionary = OrderedDictionary<std::string, RecordList<T>>;
+
+  /// The key under which the logout list is stored (itself prefixed).
+  static constexpr std::string_view KEY_FOR_KEYS = "key_for_keys";
+
+  /// The preference key of the entry `key` (see above).
+  static std::string GetCacheKey(std::string_view key, Environment environment = {});
+
+  // Caching. Each form replaces the entry under `key` with new items that count for `time`
+  // units from now (a negative time: forever) and, unless `keepOnLogout`, lists the key in the
+  // logout list.
+
+  static void CacheJSONArray(std::string_view key, std::shared_ptr<JSONArray> array, int time = -1,
+                             TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                             bool keepOnLogout = false, Environment environment = {});
+  /// Caches an array of the one object.
+  static void CacheJSONObject(std::string_view key, std::shared_ptr<JSONObject> object,
+                              int time = -1, TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                              bool keepOnLogout = false, Environment environment = {});
+  /// Caches the object {"value": value}, the value made a node as JSONExtensions::FromObject
+  /// does (a value that gives none, or an empty text, leaves the object empty).
+  template <class V>
+  static void CacheValue(std::string_view key, const V& value, int time = -1,
+                         TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                         Environment environment = {}) {
+    auto object = MakeJSONObject();
+    object->Add("value", JSONExtensions::FromObject(value));
+    CacheJSONObject(key, std::move(object), time, timeUnit, keepOnLogout, environment);
+  }
+  /// Caches an array of the records themselves, so that later reads in this run give the same
+  /// records. No list (null) removes the entry.
+  template <JSONRecord T>
+  static void CacheList(std::string_view key, const RecordList<T>* list, int time = -1,
+                        TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                        Environment environment = {}) {
+    if (!list) {
+      RemoveOne(key, environment);
+      return;
+    }
+    CacheJSONArray(key, JSONExtensions::SetIntoJSONArray(*list), time, timeUnit, keepOnLogout,
+                   environment);
+  }
+  template <JSONRecord T>
+  static void CacheList(std::string_view key, const RecordList<T>& list, int time = -1,
+                        TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                        Environment environment = {}) {
+    CacheList(key, &list, time, timeUnit, keepOnLogout, environment);
+  }
+  /// CacheList of the one record.
+  template <JSONRecord T>
+  static void CacheOne(std::string_view key, std::shared_ptr<T> record, int time = -1,
+                       TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                       Environment environment = {}) {
+    const RecordList<T> list{std::move(record)};
+    CacheList(key, &list, time, timeUnit, keepOnLogout, environment);
+  }
+  /// Caches the dictionary's JSON object (DictionnaryExtensions::ConvertToJSON) as one object: a
+  /// dictionary of text to records, or, for CacheListedDictionary, to lists of records.
+  template <class Dictionary>
+  static void CacheDictionary(std::string_view key, const Dictionary& dictionary, int time = -1,
+                              TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                              bool keepOnLogout = false, Environment environment = {}) {
+    CacheJSONObject(key, DictionnaryExtensions::ConvertToJSON(dictionary), time, timeUnit,
+                    keepOnLogout, environment);
+  }
+  template <class Dictionary>
+  static void CacheListedDictionary(std::string_view key, const Dictionary& dictionary,
+                                    int time = -1, TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                                    bool keepOnLogout = false, Environment environment = {}) {
+    CacheDictionary(key, dictionary, time, timeUnit, keepOnLogout, environment);
+  }
+
+  // Reading. An entry is looked for in memory, then in the preferences, whose text is then kept
+  // in memory for the rest of the run. Stored text that cannot be read is logged ("Error : " and
+  // the reason), and the entry removed. `record` gets the entry, also when it has expired.
+
+  /// A copy of the items while they count and are an array; null otherwise.
+  static std::shared_ptr<JSONArray> GetJSONArray(std::string_view key,
+                                                 Environment environment = {});
+  static std::shared_ptr<JSONArray> GetJSONArray(std::string_view key,
+                                                 std::shared_ptr<CachedData>& record,
+                                                 Environment environment = {});
+  /// The first item as an object while the items count: the cached object itself (a record's
+  /// ToJSON() for a record); null otherwise.
+  static std::shared_ptr<JSONObject> GetJSONObject(std::string_view key,
+                                                   Environment environment = {});
+  static std::shared_ptr<JSONObject> GetJSONObject(std::string_view key,
+                                                   std::shared_ptr<CachedData>& record,
+                                                   Environment environment = {});
+  /// The "value" member of GetJSONObject (null when it has none); `fallback` when there is no
+  /// object.
+  static JSONPtr GetValue(std::string_view key, JSONPtr fallback = nullptr,
+                          Environment environment = {});
+  /// The items as records (CachedData::ConvertToList) while they count; none otherwise. After
+  /// the first read the entry holds the records, so later reads give the same ones.
+  template <JSONRecord T>
+  static std::optional<RecordList<T>> GetList(std::string_view key,
+                                              std::shared_ptr<CachedData>& record,
+                                              Environment environment = {}) {
+    record = Lookup(key, environment);
+    if (!record) return std::nullopt;
+    const auto hold = LockEntries();
+    if (!record->IsValid()) return std::nullopt;
+    return record->ConvertToList<T>();
+  }
+  template <JSONRecord T>
+  static std::optional<RecordList<T>> GetList(std::string_view key, Environment environment = {}) {
+    std::shared_ptr<CachedData> record;
+    return GetList<T>(key, record, environment);
+  }
+  /// The first item as a record while the items count; null otherwise.
+  template <JSONRecord T>
+  static std::shared_ptr<T> GetOne(std::string_view key, std::shared_ptr<CachedData>& record,
+                                   Environment environment = {}) {
+    if (!GetList<T>(key, record, environment)) return nullptr;
+    const auto hold = LockEntries();
+    return record->IsValid() ? record->Extract<T>() : nullptr;
+  }
+  template <JSONRecord T>
+  static std::shared_ptr<T> GetOne(std::string_view key, Environment environment = {}) {
+    std::shared_ptr<CachedData> record;
+    return GetOne<T>(key, record, environment);
+  }
+  /// A record for each member of GetJSONObject, made with its key as identifier; none without
+  /// an object.
+  template <JSONRecord T>
+  static std::optional<RecordDictionary<T>> GetDictionary(std::string_view key,
+                                                          Environment environment = {}) {
+    const std::shared_ptr<JSONObject> object = GetJSONObject(key, environment);
+    if (!object) return std::nullopt;
+    return JSONExtensions::ConvertIntoDictionary<T>(*object);
+  }
+  /// The records of each member of GetJSONObject that is an array with elements; none without
+  /// an object.
+  template <JSONRecord T>
+  static std::optional<ListedRecordDictionary<T>> GetListedDictionary(
+      std::string_view key, Environment environment = {}) {
+    const std::shared_ptr<JSONObject> object = GetJSONObject(key, environment);
+    if (!object) return std::nullopt;
+    return JSONExtensions::ConvertIntoListedDictionary<T>(*object);
+  }
+
+  // Removing.
+
+  /// Forgets the entry: from memory, from the logout list, and from the preferences, also when
+  /// its own write has not run yet.
+  static void RemoveOne(std::string_view key, Environment environment = {});
+  /// Removes every entry of the logout list, the latest listed first. A failure is logged and
+  /// the rest go on.
+  static void RemoveAll(Environment environment = {});
+  /// Forgets every entry held in memory; the stored entries and the logout list stay.
+  static void ClearLists();
+  /// The logout list's keys, in the order they were listed.
+  static std::vector<std::string> GetKeysToRemove();
+  /// Reads the logout list now, if it is not yet. Main thread; RegisterPersistence runs it.
+  static void LoadKeysToRemove();
+
+  // The stored texts themselves. Main thread; each first carries out the writes queued elsewhere.
+
+  /// Whether the preferences hold the entry's stored key.
+  static bool HasDataKey(std::string_view key, Environment environment = {});
+  /// The entry's stored text; none when there is none.
+  static std::optional<std::string> GetData(std::string_view key, Environment environment = {});
+  /// Stores `text` under the entry's stored key and flushes the preferences to disk.
+  static void StoreData(std::string_view key, std::string_view text, Environment environment = {});
+  /// Deletes the entry's stored key and flushes the preferences to disk.
+  static void OldDeleteKey(std::string_view key, Environment environment = {});
+  /// Now, as whole Unix milliseconds in a double.
+  static double GetOldTimeStamp();
+
  private:
   struct State;
   static State& Store();
+  struct JSONState;
+  struct StoreStep;
+  static JSONState& JSONStore();
+
+  /// The entry in memory, else read from the preferences and kept; null when none.
+  static std::shared_ptr<CachedData> Lookup(std::string_view key, Environment environment);
+  /// Holds the lock of the JSON side's memory, for reading and converting its records.
+  static std::unique_lock<std::mutex> LockEntries();
+  /// Queues the write of `storedKey`; the caller holds the lock.
+  static bool QueueStep(JSONState& state, StoreStep step);
+  /// Runs the queued writes on the main thread now, or asks for a run at the next update.
+  static void RunOrScheduleSteps(JSONState& state, bool scheduleRun);
+  /// Runs every queued write in order. Main thread.
+  static void RunSteps(JSONState& state);
+  static void SetTransferingData(bool transferring);
 
   /// The value held in memory for the key, or null.
   static const std::any* Mirrored(std::string_view key);

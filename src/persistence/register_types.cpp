@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "persistence/data_cache.h"
+#include "persistence/static_data_store.h"
 
 namespace cf::persistence {
 
@@ -13,6 +14,7 @@ void RegisterTypes(TypeRegistry& types) {
       .Value("Hours", TIME_UNIT::Hours)
       .Value("Days", TIME_UNIT::Days)
       .Value("Months", TIME_UNIT::Months);
+  types.Register<DruneStaticData>();
 }
 
 }  // namespace cf::persistence
@@ -21,6 +23,7 @@ namespace cf {
 
 void RegisterPersistence(Engine& engine) {
   persistence::RegisterTypes(engine.Types());
+  DataCache::LoadKeysToRemove();  // here on the main thread, so that any thread may cache
   World::Of(engine).AddLoadHook(LoadHook::AfterFirstScene, [] { DataCache::Start(); });
 }
 

@@ -12,8 +12,9 @@ void RegisterTypes(TypeRegistry& types);
 
 namespace cf {
 
-/// Registers the persistence library with an engine: its types, and the data cache's start after
-/// the first scene has loaded. Call once, before the first scene loads.
+/// Registers the persistence library with an engine: its types, the data cache's logout list
+/// (read now, on the main thread), and the data cache's start after the first scene has loaded.
+/// Call once, on the main thread, before the first scene loads.
 void RegisterPersistence(Engine& engine);
 
 }  // namespace cf

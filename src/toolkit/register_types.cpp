@@ -8,6 +8,8 @@
 #include "toolkit/main_thread_executor.h"
 #include "toolkit/scene_controller.h"
 #include "toolkit/serializable_dictionary.h"
+#include "toolkit/symbols_manager.h"
+#include "toolkit/workspace_settings.h"
 
 namespace cf::toolkit {
 
@@ -93,6 +95,15 @@ void RegisterCurveEnums(TypeRegistry& types) {
       .Value("Swing6Out", T::Swing6Out);
 }
 
+void RegisterWorkspace(TypeRegistry& types) {
+  auto environments =
+      types.Enum<WorkspaceSettings::ENVIRONMENT>("Pellix.Admin.WorkspaceSettings.ENVIRONMENT");
+  for (const auto& [value, name] : WorkspaceSettings::kEnvironments)
+    environments.Value(std::string(name), value);
+  types.Register<WorkspaceSettings>();
+  types.Register<SymbolsManager>();
+}
+
 }  // namespace
 
 void RegisterTypes(TypeRegistry& types) {
@@ -104,6 +115,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterCurveEnums(types);
   types.Register<ClassFieldsData>();
   RegisterSerializableDictionaries(types);
+  RegisterWorkspace(types);
 }
 
 }  // namespace cf::toolkit

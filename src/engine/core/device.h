@@ -18,6 +18,9 @@ struct DeviceInfo {
   std::string applicationIdentifier = "com.cinderfall.game";
   std::string applicationVersion = "0.1.0";
   InstallMode installMode = InstallMode::Store;
+  /// Whether the player let the game write to the device's shared storage, outside its own data
+  /// folder. Desktops ask no such permission.
+  bool externalStorageWritable = false;
   float dpi = 160;          ///< Dots per inch of the screen; 0 when unknown.
   int screenWidth = 1080;   ///< Pixels of the drawing surface, across.
   int screenHeight = 1920;  ///< Pixels of the drawing surface, up.
