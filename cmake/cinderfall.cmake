@@ -14,12 +14,20 @@ if(CF_TSAN)
   target_link_options(cf_options INTERFACE -fsanitize=thread)
 endif()
 
-# cf_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-# Builds every .cpp of the calling folder into one static library, except a program's main.cpp.
-# Headers are included from src/ as "folder/sub/file.h".
+# Content that the build makes from assets/ (the city scenes): the engine's second assets folder.
+set(CF_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated)
+
+# cf_library(<name> [RECURSE] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# Builds every .cpp of the calling folder (and, with RECURSE, of its topic folders below it) into
+# one static library, except a program's main.cpp. Headers are included from src/ as
+# "folder/sub/file.h".
 function(cf_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     # Headers alone so far: an interface library, so that its users can already link it.
@@ -33,15 +41,19 @@ function(cf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE cf_options ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# cf_test(<name> DEPS <targets>... [LABELS <labels>...])
+# cf_test(<name> [RECURSE] DEPS <targets>... [LABELS <labels>...])
 # One test program for the calling folder: every *_test.cpp in it. The label `threads` marks a
 # program that the ThreadSanitizer build runs too. A folder may split off its threaded tests into
 # files named *_threads_test.cpp: then the program labelled `threads` takes those, and the
 # folder's other programs take the rest.
 function(cf_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB threaded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;LABELS" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(${glob} threaded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp)
   if(threaded)
     if("threads" IN_LIST ARG_LABELS)
       set(sources ${threaded})
@@ -56,7 +68,8 @@ function(cf_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cf_options ${ARG_DEPS} cf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                       "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

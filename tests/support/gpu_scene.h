@@ -27,6 +27,8 @@ inline EngineOptions RenderEngineOptions() {
   options.echoLog = false;
   const char* assets = std::getenv("CF_ASSETS");
   options.assetsFolder = assets ? assets : "assets";
+  if (const char* generated = std::getenv("CF_GENERATED_ASSETS"))
+    options.generatedAssetsFolder = generated;
   options.device.screenWidth = 64;
   options.device.screenHeight = 64;
   return options;

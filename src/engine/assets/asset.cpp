@@ -123,7 +123,10 @@ std::unique_ptr<Asset> MakeJSONAsset(ContentReader& reader, const JSONNode& json
 
 }  // namespace
 
-Assets::Assets(Engine& owner) : engine(owner), folder(owner.Options().assetsFolder) {
+Assets::Assets(Engine& owner)
+    : engine(owner),
+      folder(owner.Options().assetsFolder),
+      generatedFolder(owner.Options().generatedAssetsFolder) {
   AddLoader(".json",
             [](Assets& assets, const std::string&, const std::filesystem::path& file,
                const TypeInfo& wanted) -> std::unique_ptr<Asset> {
@@ -148,10 +151,13 @@ void Assets::AddLoader(std::string extension, Loader loader) {
 
 std::filesystem::path Assets::FileOf(std::string_view path) const {
   if (!IsAssetPath(path)) return {};
-  for (const auto& [extension, loader] : loaders) {
-    std::filesystem::path file = folder / (std::string(path) + extension);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) return file;
+  for (const std::filesystem::path* root : {&folder, &generatedFolder}) {
+    if (root->empty()) continue;
+    for (const auto& [extension, loader] : loaders) {
+      std::filesystem::path file = *root / (std::string(path) + extension);
+      std::error_code error;
+      if (std::filesystem::is_regular_file(file, error)) return file;
+    }
   }
   return {};
 }

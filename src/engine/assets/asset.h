@@ -69,9 +69,11 @@ class ContentReader : public ReadContext {
 
 /// The assets of one engine, by path: a path names a file below the assets folder
 /// (`engine.Options().assetsFolder`), without its extension ("resources/Console/TagEnabler" is
-/// assets/resources/Console/TagEnabler.json). Each is loaded on first use and kept until
-/// unloaded. A JSON asset is an object whose "type" names a reflected asset type (the wanted one
-/// when absent) and whose other keys are its fields. Main thread only.
+/// assets/resources/Console/TagEnabler.json), or else below the generated assets folder
+/// (`engine.Options().generatedAssetsFolder`), where the build puts what it makes from the assets.
+/// Each is loaded on first use and kept until unloaded. A JSON asset is an object whose "type"
+/// names a reflected asset type (the wanted one when absent) and whose other keys are its fields.
+/// Main thread only.
 class Assets {
  public:
   explicit Assets(Engine& engine);
@@ -126,11 +128,14 @@ class Assets {
   void Unload(std::string_view path);
 
   const std::filesystem::path& Folder() const { return folder; }
+  /// Searched after Folder(); empty when there is none.
+  const std::filesystem::path& GeneratedFolder() const { return generatedFolder; }
   Engine& GetEngine() const { return engine; }
 
  private:
   Engine& engine;
   std::filesystem::path folder;
+  std::filesystem::path generatedFolder;
   std::vector<std::pair<std::string, Loader>> loaders;  ///< By extension, in order of trial.
   std::unordered_map<std::string, Ref<Asset>> byPath;
   std::vector<Ref<Asset>> loaded;

@@ -9,6 +9,9 @@ namespace cf {
 /// How the game was installed; decides whether a device counts as a developer's.
 enum class InstallMode { Store, DeveloperBuild, Adhoc, Enterprise, Editor, Unknown };
 
+/// The kind of system the game runs on.
+enum class DevicePlatform { Desktop, Android, IOS, WebGL };
+
 /// Facts about the device that the host reads once and hands to the engine.
 struct DeviceInfo {
   std::string uniqueIdentifier = "0000000000000000";
@@ -18,6 +21,7 @@ struct DeviceInfo {
   std::string applicationIdentifier = "com.cinderfall.game";
   std::string applicationVersion = "0.1.0";
   InstallMode installMode = InstallMode::Store;
+  DevicePlatform platform = DevicePlatform::Desktop;
   /// Whether the player let the game write to the device's shared storage, outside its own data
   /// folder. Desktops ask no such permission.
   bool externalStorageWritable = false;

@@ -26,6 +26,9 @@ class TypeRegistry;
 struct EngineOptions {
   std::filesystem::path dataFolder;    ///< Player data: preferences, save file, caches.
   std::filesystem::path assetsFolder;  ///< Read-only content: scenes, templates, tuning.
+  /// Content made from the assets at build time (city scenes); searched after assetsFolder.
+  /// Empty: there is none.
+  std::filesystem::path generatedAssetsFolder;
   uint64_t seed = 1;
   Clock::WallClock wallClock;  ///< Unix milliseconds; the system clock when empty.
   DeviceInfo device;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace cf {
 
@@ -10,6 +11,12 @@ namespace {
 
 // Largest number of cells the grid takes; past it the cells grow.
 constexpr size_t kMostCells = size_t{1} << 20;
+// The clearance map: squares of so many metres, clear where no footprint lies within so many.
+// The clearance leaves a rolling lava drop (0.3 m) room to move and still be answered by its
+// square's list of shapes; wider, too many squares are near a shape.
+constexpr float kClearSquare = 0.25f;
+constexpr float kClearance = 0.75f;
+constexpr float kClearRoom = 4;
 
 glm::vec2 FootprintHalf(const CollisionGrid::Shape& shape) {
   if (shape.kind == CollisionGrid::Shape::Kind::Sphere) return glm::vec2(shape.half.x);
@@ -24,8 +31,13 @@ glm::vec2 FootprintHalf(const CollisionGrid::Shape& shape) {
 void CollisionGrid::Rebuild() {
   cellStart.clear();
   cellShapes.clear();
+  shapeBounds.clear();
   columns = rows = 0;
-  if (shapes.empty()) return;
+  if (shapes.empty()) {
+    clear.Reset({0, 0}, {0, 0}, kClearSquare, 0);
+    marked.clear();
+    return;
+  }
   glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
   float footprints = 0;
   for (const Shape& shape : shapes) {
@@ -78,6 +90,39 @@ void CollisionGrid::Rebuild() {
     filed = bounds[s];
     filed.column = static_cast<int32_t>(cell % static_cast<size_t>(columns));
   });
+  shapeBounds = std::move(bounds);
+  MarkFootprints(low, high);
+}
+
+void CollisionGrid::MarkFootprint(const Shape& shape, int change, uint32_t number) {
+  const glm::vec2 center(shape.center.x, shape.center.z);
+  glm::vec2 axis[3] = {glm::vec2(0), glm::vec2(0), glm::vec2(0)};
+  if (shape.kind == Shape::Kind::Sphere) {
+    clear.MarkFootprint(center, axis, shape.half.x, change, number);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) axis[k] = glm::vec2(shape.axes[k].x, shape.axes[k].z) * shape.half[k];
+  clear.MarkFootprint(center, axis, 0, change, number);
+}
+
+void CollisionGrid::MarkFootprints(glm::vec2 low, glm::vec2 high) {
+  const auto sameFootprint = [](const Shape& a, const Shape& b) {
+    return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.half == b.half;
+  };
+  // Only the shapes that moved, while the map still covers them all.
+  if (marked.size() == shapes.size() && clear.Covers(low, high)) {
+    for (size_t s = 0; s < shapes.size(); ++s) {
+      if (sameFootprint(marked[s], shapes[s])) continue;
+      MarkFootprint(marked[s], -1, static_cast<uint32_t>(s));
+      MarkFootprint(shapes[s], 1, static_cast<uint32_t>(s));
+      marked[s] = shapes[s];
+    }
+    return;
+  }
+  // Some room around, so that shapes moving a little need no new map.
+  clear.Reset(low - kClearRoom, high + kClearRoom, kClearSquare, kClearance);
+  for (size_t s = 0; s < shapes.size(); ++s) MarkFootprint(shapes[s], 1, static_cast<uint32_t>(s));
+  marked = shapes;
 }
 
 }  // namespace cf

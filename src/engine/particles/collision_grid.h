@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/particles/clearance_map.h"
 #include "engine/particles/height_field.h"
 
 namespace cf {
@@ -15,7 +16,8 @@ namespace cf {
 /// (a city stands on a plane, so height needs no cells), and height fields for the ground. A
 /// particle is a ball; a box is widened by the particle's radius on every side, which makes its
 /// edges and corners slightly larger than a true swept ball would find. Shapes are kept in world
-/// space by their owner, which calls Rebuild after changing them.
+/// space by their owner, which calls Rebuild after changing them; a clearance map beside the
+/// cells turns away particles far from every shape at one look.
 class CollisionGrid {
  public:
   struct Shape {
@@ -59,12 +61,62 @@ class CollisionGrid {
 
   float CellSize() const { return cellSize; }
 
+  /// What every particle's queries read, copied out for a loop over many particles: the loop's
+  /// own stores could otherwise be taken to change it, and each particle would read it again.
+  /// Valid until the grid next changes.
+  struct Probe {
+    ClearanceMap::Lookup clear;
+    HeightField::Lookup ground;   ///< The first ground's.
+    uint32_t groundLayerBit = 0;  ///< 0 without a ground.
+    int groundTarget = -1;
+    bool moreGrounds = false;
+    const CollisionGrid* grid = nullptr;  ///< For the shapes and the other grounds.
+
+    /// Whether a particle of `radius` moving from `from` by `d` is too far from every box and
+    /// ball to meet one; a true answer is certain, a false one only likely.
+    bool FarFromShapes(glm::vec3 from, glm::vec3 d, float radius) const {
+      // A box widened by the radius on its own axes reaches up to √3 radii past its footprint.
+      return std::abs(d.x) + std::abs(d.z) + radius * 1.7321f <= clear.clearance &&
+             clear.IsClear(from.x, from.z);
+    }
+    /// The boxes and balls that a particle of `radius` moving from `from` by `d` could meet, when
+    /// it moves less than the clearance and its square keeps them all; else a count of -1.
+    ClearanceMap::Nearby NearShapes(glm::vec3 from, glm::vec3 d, float radius) const {
+      if (std::abs(d.x) + std::abs(d.z) + radius * 1.7321f > clear.clearance) return {};
+      return clear.Near(from.x, from.z);
+    }
+    /// Whether a particle at `position` is below the first ground (HitGround's ground 0); then
+    /// the ground's height and normal there.
+    bool GroundUnder(glm::vec3 position, float radius, uint32_t mask, float& height,
+                     glm::vec3& normal) const {
+      return (groundLayerBit & mask) != 0 &&
+             ground.Sample(position.x, position.z, height, normal) && position.y - radius < height;
+    }
+  };
+  Probe MakeProbe() const;
+  /// As Sweep, without first asking whether any shape is near.
+  bool SweepShapes(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask, Hit& hit) const;
+  /// As Sweep, among the shapes that Probe::NearShapes listed (a count of 0 or more).
+  bool SweepNearby(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask,
+                   const ClearanceMap::Nearby& nearby, Hit& hit) const;
+  /// As HitGround, from the ground numbered `first` on.
+  bool HitGroundFrom(size_t first, glm::vec3 position, float radius, uint32_t mask, Hit& hit) const;
+
  private:
   /// The cells (clamped to the grid) that a box over X and Z covers.
   struct CellRange {
     int i0, j0, i1, j1;
   };
   bool Covers(glm::vec2 low, glm::vec2 high, CellRange& range) const;
+  void MarkFootprints(glm::vec2 low, glm::vec2 high);
+  void MarkFootprint(const Shape& shape, int change, uint32_t number);
+  /// Whether the segment from `from` by `d` meets `shape` sooner than `best` (or as soon, if it
+  /// `winsTies`: the lower number does, so that every way of finding shapes agrees); then
+  /// `best`, `normal` and `depth` are its.
+  static bool Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius, bool winsTies,
+                    float& best, glm::vec3& normal, float& depth);
+  void Report(glm::vec3 from, glm::vec3 d, float best, glm::vec3 normal, float depth, int shape,
+              Hit& hit) const;
 
   std::vector<Shape> shapes;
   std::vector<Ground> grounds;
@@ -79,8 +131,11 @@ class CollisionGrid {
     uint32_t shape;
     int32_t column;  ///< Of the cell it is filed in.
   };
+  std::vector<Filed> shapeBounds;   ///< Per shape, its bounds.
   std::vector<uint32_t> cellStart;  ///< Per cell, where its list begins in cellShapes.
   std::vector<Filed> cellShapes;
+  ClearanceMap clear;         ///< Where no footprint is near, finer than the cells.
+  std::vector<Shape> marked;  ///< The shapes as the clearance map last counted them.
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -163,9 +218,97 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
   return true;
 }
 
-[[gnu::always_inline]] inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius,
-                                                        uint32_t mask, Hit& hit) const {
-  // Plain floats here: this runs for every particle, and most meet an empty cell or none.
+inline CollisionGrid::Probe CollisionGrid::MakeProbe() const {
+  Probe probe;
+  probe.clear = clear.Look();
+  if (!grounds.empty()) {
+    probe.ground = grounds.front().field.Look();
+    probe.groundLayerBit = grounds.front().layerBit;
+    probe.groundTarget = grounds.front().target;
+    probe.moreGrounds = grounds.size() > 1;
+  }
+  probe.grid = this;
+  return probe;
+}
+
+inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask,
+                                 Hit& hit) const {
+  const Probe probe = MakeProbe();
+  if (probe.FarFromShapes(from, to - from, radius)) return false;
+  if (const ClearanceMap::Nearby nearby = probe.NearShapes(from, to - from, radius);
+      nearby.count >= 0)
+    return SweepNearby(from, to, radius, mask, nearby, hit);
+  return SweepShapes(from, to, radius, mask, hit);
+}
+
+inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius,
+                                 bool winsTies, float& best, glm::vec3& normal, float& depth) {
+  float t;
+  const glm::vec3 offset = from - shape.center;
+  if (shape.kind == Shape::Kind::Box) {
+    // Into the box's frame: the axes are orthonormal, so the transpose inverts them.
+    const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
+                              glm::dot(offset, shape.axes[2]));
+    const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
+                           glm::dot(d, shape.axes[2]));
+    glm::vec3 local;
+    float inside;
+    if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, local, inside) || t > best ||
+        (t == best && !winsTies))
+      return false;
+    normal = shape.axes * local;
+    depth = inside;
+  } else {
+    glm::vec3 out;
+    float inside;
+    if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, out, inside) || t > best ||
+        (t == best && !winsTies))
+      return false;
+    normal = out;
+    depth = inside;
+  }
+  best = t;
+  return true;
+}
+
+inline void CollisionGrid::Report(glm::vec3 from, glm::vec3 d, float best, glm::vec3 normal,
+                                  float depth, int shape, Hit& hit) const {
+  hit.fraction = best;
+  // One that starts inside is put back on the surface.
+  hit.point = from + d * best + normal * depth;
+  hit.normal = normal;
+  hit.shape = shape;
+  hit.target = shapes[static_cast<size_t>(shape)].target;
+}
+
+inline bool CollisionGrid::SweepNearby(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask,
+                                       const ClearanceMap::Nearby& nearby, Hit& hit) const {
+  const glm::vec3 d = to - from;
+  // The same bounds as the cells' walk turns shapes away by, so that both find the same.
+  const glm::vec3 low = glm::min(from, to) - radius, high = glm::max(from, to) + radius;
+  float best = 2, depth = 0;
+  glm::vec3 normal(0);
+  int met = -1;
+  for (int k = 0; k < nearby.count; ++k) {
+    const int number = nearby.shapes[k];
+    const Filed& bounds = shapeBounds[static_cast<size_t>(number)];
+    if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.z > high.z ||
+        bounds.high.z < low.z || bounds.low.y > high.y || bounds.high.y < low.y)
+      continue;
+    const Shape& shape = shapes[static_cast<size_t>(number)];
+    if ((shape.layerBit & mask) != 0 &&
+        Meets(shape, from, d, radius, number < met, best, normal, depth))
+      met = number;
+  }
+  if (met < 0) return false;
+  Report(from, d, best, normal, depth, met, hit);
+  return true;
+}
+
+inline bool CollisionGrid::SweepShapes(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask,
+                                       Hit& hit) const {
+  const glm::vec3 d = to - from;
+  // Plain floats here: this runs for every particle near a shape.
   const float lowX = std::min(from.x, to.x) - radius, highX = std::max(from.x, to.x) + radius;
   const float lowZ = std::min(from.z, to.z) - radius, highZ = std::max(from.z, to.z) + radius;
   const float u0 = (lowX - origin.x) * inverseCell, u1 = (highX - origin.x) * inverseCell;
@@ -176,7 +319,6 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
   const int i1 = std::min(columns - 1, static_cast<int>(u1));
   const int j1 = std::min(rows - 1, static_cast<int>(v1));
   const float lowY = std::min(from.y, to.y) - radius, highY = std::max(from.y, to.y) + radius;
-  const glm::vec3 d = to - from;
   float best = 2;
   float bestDepth = 0;
   glm::vec3 bestNormal(0);
@@ -202,42 +344,20 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
       }
       const uint32_t s = filed.shape;
       const Shape& shape = shapes[s];
-      if ((shape.layerBit & mask) == 0) continue;
-      float t, depth;
-      glm::vec3 normal;
-      const glm::vec3 offset = from - shape.center;
-      if (shape.kind == Shape::Kind::Box) {
-        // Into the box's frame: the axes are orthonormal, so the transpose inverts them.
-        const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
-                                  glm::dot(offset, shape.axes[2]));
-        const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
-                               glm::dot(d, shape.axes[2]));
-        if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, normal, depth)) continue;
-        if (t >= best) continue;
-        normal = shape.axes * normal;
-      } else {
-        if (!detail::SegmentBall(offset, d, shape.half.x + radius, t, normal, depth)) continue;
-        if (t >= best) continue;
-      }
-      best = t;
-      bestNormal = normal;
-      bestDepth = depth;
-      bestShape = static_cast<int>(s);
+      if ((shape.layerBit & mask) != 0 &&
+          Meets(shape, from, d, radius, static_cast<int>(s) < bestShape, best, bestNormal,
+                bestDepth))
+        bestShape = static_cast<int>(s);
     }
   }
   if (bestShape < 0) return false;
-  hit.fraction = best;
-  // One that starts inside is put back on the surface.
-  hit.point = from + d * best + bestNormal * bestDepth;
-  hit.normal = bestNormal;
-  hit.shape = bestShape;
-  hit.target = shapes[static_cast<size_t>(bestShape)].target;
+  Report(from, d, best, bestNormal, bestDepth, bestShape, hit);
   return true;
 }
 
-[[gnu::always_inline]] inline bool CollisionGrid::HitGround(glm::vec3 position, float radius,
-                                                            uint32_t mask, Hit& hit) const {
-  for (size_t g = 0; g < grounds.size(); ++g) {
+inline bool CollisionGrid::HitGroundFrom(size_t first, glm::vec3 position, float radius,
+                                         uint32_t mask, Hit& hit) const {
+  for (size_t g = first; g < grounds.size(); ++g) {
     const Ground& ground = grounds[g];
     if ((ground.layerBit & mask) == 0) continue;
     float height;
@@ -252,6 +372,11 @@ inline bool CollisionGrid::Covers(glm::vec2 low, glm::vec2 high, CellRange& rang
     return true;
   }
   return false;
+}
+
+inline bool CollisionGrid::HitGround(glm::vec3 position, float radius, uint32_t mask,
+                                     Hit& hit) const {
+  return HitGroundFrom(0, position, radius, mask, hit);
 }
 
 }  // namespace cf

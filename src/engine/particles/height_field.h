@@ -22,26 +22,42 @@ class HeightField {
   HeightField(glm::vec2 origin, float cellSize, int columns, int rows, std::vector<float> heights);
   HeightField() = default;
 
+  /// What a lookup reads, copied out so that a loop storing floats may keep it in registers.
+  struct Lookup {
+    glm::vec2 origin{0};
+    float inverseCell = 1;
+    int columns = 0;
+    int rows = 0;
+    const float* heights = nullptr;
+
+    /// The ground's height and upward normal below (x, z); false where there is none.
+    bool Sample(float x, float z, float& height, glm::vec3& normal) const {
+      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+      if (!(u >= 0 && v >= 0)) return false;
+      const int i = static_cast<int>(u), j = static_cast<int>(v);
+      if (i >= columns - 1 || j >= rows - 1) return false;
+      const float* row = heights + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
+      const float h00 = row[0], h10 = row[1], h01 = row[columns], h11 = row[columns + 1];
+      const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+      const float bottom = h00 + (h10 - h00) * fu, top = h01 + (h11 - h01) * fu;
+      height = bottom + (top - bottom) * fv;
+      // A corner off the ground drags the blend far below any real height.
+      if (!(height > kNone * 1e-3f)) return false;
+      const float slopeX = ((h10 - h00) + ((h11 - h01) - (h10 - h00)) * fv) * inverseCell;
+      const float slopeZ = (top - bottom) * inverseCell;
+      // (-slopeX, 1, -slopeZ) made unit length; on gentle ground a series does it without a root.
+      const float tilt = slopeX * slopeX + slopeZ * slopeZ;
+      const float scale =
+          tilt < 0.01f ? 1 - tilt * (0.5f - 0.375f * tilt) : 1 / std::sqrt(1 + tilt);
+      normal = glm::vec3(-slopeX * scale, scale, -slopeZ * scale);
+      return true;
+    }
+  };
+  Lookup Look() const { return {origin, inverseCell, columns, rows, heights.data()}; }
+
   /// The ground's height and upward normal below (x, z); false where there is none.
   bool Sample(float x, float z, float& height, glm::vec3& normal) const {
-    const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-    if (!(u >= 0 && v >= 0)) return false;
-    const int i = static_cast<int>(u), j = static_cast<int>(v);
-    if (i >= columns - 1 || j >= rows - 1) return false;
-    const float* row = heights.data() + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
-    const float h00 = row[0], h10 = row[1], h01 = row[columns], h11 = row[columns + 1];
-    const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
-    const float bottom = h00 + (h10 - h00) * fu, top = h01 + (h11 - h01) * fu;
-    height = bottom + (top - bottom) * fv;
-    // A corner off the ground drags the blend far below any real height.
-    if (!(height > kNone * 1e-3f)) return false;
-    const float slopeX = ((h10 - h00) + ((h11 - h01) - (h10 - h00)) * fv) * inverseCell;
-    const float slopeZ = (top - bottom) * inverseCell;
-    // (-slopeX, 1, -slopeZ) made unit length; on gentle ground a series does it without a root.
-    const float tilt = slopeX * slopeX + slopeZ * slopeZ;
-    const float scale = tilt < 0.01f ? 1 - tilt * (0.5f - 0.375f * tilt) : 1 / std::sqrt(1 + tilt);
-    normal = glm::vec3(-slopeX * scale, scale, -slopeZ * scale);
-    return true;
+    return Look().Sample(x, z, height, normal);
   }
 
   glm::vec2 Origin() const { return origin; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
 
 #include "engine/core/math.h"
 #include "engine/particles/particle_world.h"
@@ -148,8 +150,8 @@ void ParticleSystem::Emit(int count) {
 // ------------------------------------------------------------------------------------------
 
 void ParticleSystem::Resize(size_t count) {
-  positions.resize(count);
-  velocities.resize(count);
+  positions.Resize(count);
+  velocities.Resize(count);
   startLifetimes.resize(count);
   remainingLifetimes.resize(count);
   startSizes.resize(count);
@@ -158,10 +160,10 @@ void ParticleSystem::Resize(size_t count) {
 }
 
 void ParticleSystem::Kill(size_t index) {
-  const size_t last = positions.size() - 1;
+  const size_t last = positions.Size() - 1;
   if (index != last) {
-    positions[index] = positions[last];
-    velocities[index] = velocities[last];
+    positions.Set(index, positions.At(last));
+    velocities.Set(index, velocities.At(last));
     startLifetimes[index] = startLifetimes[last];
     remainingLifetimes[index] = remainingLifetimes[last];
     startSizes[index] = startSizes[last];
@@ -172,10 +174,10 @@ void ParticleSystem::Kill(size_t index) {
 }
 
 int ParticleSystem::GetParticles(std::span<Particle> particles) const {
-  const size_t count = std::min(particles.size(), positions.size());
+  const size_t count = std::min(particles.size(), positions.Size());
   for (size_t i = 0; i < count; ++i)
-    particles[i] = {positions[i],  velocities[i],  startLifetimes[i], remainingLifetimes[i],
-                    startSizes[i], startColors[i], seeds[i]};
+    particles[i] = {positions.At(i), velocities.At(i), startLifetimes[i], remainingLifetimes[i],
+                    startSizes[i],   startColors[i],   seeds[i]};
   return static_cast<int>(count);
 }
 
@@ -185,8 +187,8 @@ void ParticleSystem::SetParticles(std::span<const Particle> particles) {
   Resize(count);
   for (size_t i = 0; i < count; ++i) {
     const Particle& particle = particles[i];
-    positions[i] = particle.position;
-    velocities[i] = particle.velocity;
+    positions.Set(i, particle.position);
+    velocities.Set(i, particle.velocity);
     startLifetimes[i] = particle.startLifetime;
     remainingLifetimes[i] = particle.remainingLifetime;
     startSizes[i] = particle.startSize;
@@ -213,7 +215,7 @@ glm::vec4 ParticleSystem::CurrentColor(const Particle& particle) const {
 // -------------------------------------------------------------------------------------------
 
 void ParticleSystem::EmitOne(const glm::mat4& toWorld, float cycle) {
-  if (positions.size() >= static_cast<size_t>(std::max(main.maxParticles, 0))) return;
+  if (positions.Size() >= static_cast<size_t>(std::max(main.maxParticles, 0))) return;
   Random& random = Engine::Current().Rand();
   glm::vec3 position(0), direction(0, 0, 1);
   if (shape.enabled) {
@@ -261,8 +263,8 @@ void ParticleSystem::EmitOne(const glm::mat4& toWorld, float cycle) {
   const float size = Draw(main.startSize, cycle, random);
   const glm::vec4 color = Draw(main.startColor, cycle, random);
   const auto seed = static_cast<uint32_t>(random.Range(0, 0x7FFFFFFF));
-  positions.push_back(position);
-  velocities.push_back(velocity);
+  positions.PushBack(position);
+  velocities.PushBack(velocity);
   startLifetimes.push_back(lifetime);
   remainingLifetimes.push_back(lifetime);
   startSizes.push_back(size);
@@ -312,28 +314,36 @@ void ParticleSystem::Advance(float seconds, const glm::mat4& toWorld) {
 
 void ParticleSystem::SortByPlace() {
   framesSinceSort = 0;
-  const size_t count = positions.size();
+  const size_t count = positions.Size();
   if (count < kFewestToSort) return;
   // A counting sort by tile of the ground, tiles numbered in rows that wrap every kTiles.
   sortKeys.resize(count);
   sortOrder.resize(count);
   sortCounts.assign(kTiles * kTiles + 1, 0);
   for (size_t i = 0; i < count; ++i) {
-    const auto x = static_cast<uint32_t>(static_cast<int>(std::floor(positions[i].x / kTileSize)));
-    const auto z = static_cast<uint32_t>(static_cast<int>(std::floor(positions[i].z / kTileSize)));
+    const auto x = static_cast<uint32_t>(static_cast<int>(std::floor(positions.x[i] / kTileSize)));
+    const auto z = static_cast<uint32_t>(static_cast<int>(std::floor(positions.z[i] / kTileSize)));
     sortKeys[i] = (z % kTiles) * kTiles + (x % kTiles);
     ++sortCounts[sortKeys[i] + 1];
   }
   for (size_t k = 1; k < sortCounts.size(); ++k) sortCounts[k] += sortCounts[k - 1];
   for (size_t i = 0; i < count; ++i)
     sortOrder[sortCounts[sortKeys[i]]++] = static_cast<uint32_t>(i);
+  // Through one kept buffer, so that regrouping allocates nothing once it has room.
   const auto gather = [&](auto& field) {
-    auto sorted = field;
+    using Value = typename std::decay_t<decltype(field)>::value_type;
+    static_assert(std::is_trivially_copyable_v<Value> &&
+                  alignof(Value) <= alignof(std::max_align_t));
+    sortScratch.resize(count * sizeof(Value));
+    auto* sorted = reinterpret_cast<Value*>(sortScratch.data());
     for (size_t i = 0; i < count; ++i) sorted[i] = field[sortOrder[i]];
-    field.swap(sorted);
+    std::copy(sorted, sorted + count, field.begin());
   };
-  gather(positions);
-  gather(velocities);
+  for (auto* field : {&positions, &velocities}) {
+    gather(field->x);
+    gather(field->y);
+    gather(field->z);
+  }
   gather(startLifetimes);
   gather(remainingLifetimes);
   gather(startSizes);
@@ -344,173 +354,425 @@ void ParticleSystem::SortByPlace() {
 // Motion and contacts
 // --------------------------------------------------------------------------------
 
+/// What one frame's motion needs, worked out once before the particles are visited.
+struct ParticleSystem::FrameMotion {
+  float seconds = 0;
+  glm::vec3 gravityStep{0};
+  // Between the simulation space and the world, for local particles.
+  glm::mat4 toWorld{1}, fromWorld{1};
+  glm::quat rotation{1, 0, 0, 0}, unrotation{1, 0, 0, 0};
+  // The over-lifetime modules.
+  bool limit = false, animate = false, animateConstant = true, animateTurn = false;
+  bool speedModify = false, sized = false, needAge = false;
+  glm::quat animateRotation{1, 0, 0, 0};
+  glm::vec3 animatedConstant{0};
+  // Contacts.
+  bool collide = false, record = false, mayDieOnContact = false;
+  uint32_t mask = 0;
+  float radiusFactor = 0, keepTangent = 1, bounce = 0, lifetimeLoss = 0, minKillSpeedSquared = 0;
+};
+
 void ParticleSystem::Simulate(float seconds, const ParticleWorld& world) {
+  ForgetContacts(world);
+  if (paused || !(seconds > 0)) return;
+  const glm::mat4& toWorld = GetTransform().LocalToWorld();
+  if (collision.enabled && ++framesSinceSort >= kFramesBetweenSorts) SortByPlace();
+  if (positions.Size() > 0) {
+    const FrameMotion motion = PlanMotion(seconds, toWorld);
+    const bool modules = motion.limit || motion.animate || motion.sized;
+    if (main.simulationSpace == SimulationSpace::Local)
+      modules ? Move<true, true>(motion, world.Grid()) : Move<true, false>(motion, world.Grid());
+    else
+      modules ? Move<false, true>(motion, world.Grid()) : Move<false, false>(motion, world.Grid());
+    LinkContacts(world);
+  }
+  if (playing) Advance(seconds, toWorld);
+  if (playing && cycleEnded && positions.Size() == 0) playing = false;
+}
+
+void ParticleSystem::ForgetContacts(const ParticleWorld& world) {
   for (const Touched& entry : touched)
     if (static_cast<size_t>(entry.target) < touchOfTarget.size())
       touchOfTarget[static_cast<size_t>(entry.target)] = -1;
   touched.clear();
-  events.clear();
+  eventCount = 0;
+  groundEventCount = 0;
   if (touchOfTarget.size() != static_cast<size_t>(world.TargetCount()))
     touchOfTarget.assign(static_cast<size_t>(world.TargetCount()), -1);
-  if (paused || !(seconds > 0)) return;
-  const glm::mat4& toWorld = GetTransform().LocalToWorld();
-  if (collision.enabled && ++framesSinceSort >= kFramesBetweenSorts) SortByPlace();
-  if (!positions.empty()) Move(seconds, world, toWorld);
-  if (playing) Advance(seconds, toWorld);
-  if (playing && cycleEnded && positions.empty()) playing = false;
 }
 
-[[gnu::always_inline]] inline void ParticleSystem::RecordHit(const glm::vec3& point,
-                                                             const glm::vec3& normal,
-                                                             const glm::vec3& arriving,
-                                                             int shapeIndex, int target,
-                                                             const ParticleWorld& world) {
-  if (target < 0) return;
-  int& slot = touchOfTarget[static_cast<size_t>(target)];
-  if (slot < 0) {
-    slot = static_cast<int>(touched.size());
-    touched.push_back({target, world.TargetObject(target), -1, -1, 0});
-  }
-  const int index = static_cast<int>(events.size());
-  events.push_back({point, normal, arriving, shapeIndex, -1});
-  Touched& entry = touched[static_cast<size_t>(slot)];
-  if (entry.last >= 0)
-    events[static_cast<size_t>(entry.last)].next = index;
-  else
-    entry.first = index;
-  entry.last = index;
-  ++entry.count;
-}
-
-void ParticleSystem::Move(float seconds, const ParticleWorld& world, const glm::mat4& toWorld) {
-  const CollisionGrid& grid = world.Grid();
+ParticleSystem::FrameMotion ParticleSystem::PlanMotion(float seconds,
+                                                       const glm::mat4& toWorld) const {
+  FrameMotion m;
   const bool local = main.simulationSpace == SimulationSpace::Local;
-  const glm::quat rotation = GetTransform().Rotation();
-  const glm::quat unrotation = glm::inverse(rotation);
-  const glm::mat4 fromWorld = local ? glm::inverse(toWorld) : glm::mat4(1);
-
+  m.seconds = seconds;
+  m.toWorld = toWorld;
+  m.rotation = GetTransform().Rotation();
+  m.unrotation = glm::inverse(m.rotation);
+  if (local) m.fromWorld = glm::inverse(toWorld);
   glm::vec3 gravity = PhysicsWorld::Of(Engine::Current()).Gravity() * main.gravityModifier;
-  if (local) gravity = unrotation * gravity;
-  const glm::vec3 gravityStep = gravity * seconds;
+  if (local) gravity = m.unrotation * gravity;
+  m.gravityStep = gravity * seconds;
 
   const VelocityOverLifetimeModule& animated = velocityOverLifetime;
-  const bool animate = animated.enabled;
-  const bool animateConstant =
-      animated.x.IsConstant() && animated.y.IsConstant() && animated.z.IsConstant();
+  m.animate = animated.enabled;
+  m.animateConstant = animated.x.IsConstant() && animated.y.IsConstant() && animated.z.IsConstant();
   // The added velocity goes into the simulation space.
-  const bool animateTurn = animate && (animated.space == SimulationSpace::Local) != local;
-  const glm::quat animateRotation = local ? unrotation : rotation;
-  glm::vec3 animatedConstant(animated.x.constant, animated.y.constant, animated.z.constant);
-  if (animateTurn) animatedConstant = animateRotation * animatedConstant;
-  const bool speedModify =
-      animate && !(animated.speedModifier.IsConstant() && animated.speedModifier.constant == 1);
-  const bool limit = limitVelocity.enabled;
-  const bool sized = sizeOverLifetime.enabled;
-  const bool collide = collision.enabled;
-  const uint32_t mask = collision.collidesWith;
-  const float radiusFactor = 0.5f * collision.radiusScale;
-  const float keepTangent = 1 - std::clamp(collision.dampen, 0.0f, 1.0f);
-  const float bounce = collision.bounce;
-  const float lifetimeLoss = collision.lifetimeLoss;
-  const float minKillSpeedSquared = collision.minKillSpeed * collision.minKillSpeed;
-  const bool needAge = (animate && (!animateConstant || speedModify)) || limit || sized;
-  const bool record = collision.sendCollisionMessages;
+  m.animateTurn = m.animate && (animated.space == SimulationSpace::Local) != local;
+  m.animateRotation = local ? m.unrotation : m.rotation;
+  m.animatedConstant = glm::vec3(animated.x.constant, animated.y.constant, animated.z.constant);
+  if (m.animateTurn) m.animatedConstant = m.animateRotation * m.animatedConstant;
+  m.speedModify =
+      m.animate && !(animated.speedModifier.IsConstant() && animated.speedModifier.constant == 1);
+  m.limit = limitVelocity.enabled;
+  m.sized = sizeOverLifetime.enabled;
+  m.needAge = (m.animate && (!m.animateConstant || m.speedModify)) || m.limit || m.sized;
 
-  // Raw pointers and a local count: the stores below would otherwise make every access reload
-  // the arrays' bounds. A particle that dies takes the last one's place, as in Kill.
-  glm::vec3* const position = positions.data();
-  glm::vec3* const velocity = velocities.data();
-  float* const startLifetime = startLifetimes.data();
+  m.collide = collision.enabled;
+  m.record = collision.sendCollisionMessages;
+  m.mask = collision.collidesWith;
+  m.radiusFactor = 0.5f * collision.radiusScale;
+  m.keepTangent = 1 - std::clamp(collision.dampen, 0.0f, 1.0f);
+  m.bounce = collision.bounce;
+  m.lifetimeLoss = collision.lifetimeLoss;
+  m.minKillSpeedSquared = collision.minKillSpeed * collision.minKillSpeed;
+  m.mayDieOnContact = collision.lifetimeLoss != 0 || collision.minKillSpeed != 0;
+  return m;
+}
+
+[[gnu::always_inline]] inline glm::vec3 ParticleSystem::ApplyModules(const FrameMotion& m, size_t i,
+                                                                     float life,
+                                                                     glm::vec3& v) const {
+  const float age = m.needAge ? 1 - life / startLifetimes[i] : 0;
+  const uint32_t seed = seeds[i];
+  if (m.limit) {
+    const float most = limitVelocity.limit.Evaluate(age, SeededUnit(seed, kLimitSalt));
+    const float speedSquared = glm::dot(v, v);
+    if (speedSquared > most * most) {
+      const float speed = std::sqrt(speedSquared);
+      v *= (speed - (speed - most) * limitVelocity.dampen) / speed;
+    }
+  }
+  glm::vec3 motion = v;
+  if (m.animate) {
+    const VelocityOverLifetimeModule& animated = velocityOverLifetime;
+    if (m.animateConstant) {
+      motion += m.animatedConstant;
+    } else {
+      glm::vec3 added(animated.x.Evaluate(age, SeededUnit(seed, kVelocityXSalt)),
+                      animated.y.Evaluate(age, SeededUnit(seed, kVelocityYSalt)),
+                      animated.z.Evaluate(age, SeededUnit(seed, kVelocityZSalt)));
+      motion += m.animateTurn ? m.animateRotation * added : added;
+    }
+    if (m.speedModify) motion *= animated.speedModifier.Evaluate(age, SeededUnit(seed, kSpeedSalt));
+  }
+  return motion;
+}
+
+[[gnu::always_inline]] inline float ParticleSystem::CurrentRadius(const FrameMotion& m, size_t i,
+                                                                  float life) const {
+  float size = startSizes[i];
+  if (m.sized) {
+    const float age = 1 - life / startLifetimes[i];
+    size *= sizeOverLifetime.size.Evaluate(age, SeededUnit(seeds[i], kSizeSalt));
+  }
+  return std::abs(size) * m.radiusFactor;
+}
+
+template <bool kLocal>
+[[gnu::always_inline]] inline void ParticleSystem::Touch(const FrameMotion& m,
+                                                         const CollisionGrid::Hit& hit,
+                                                         glm::vec3 arrivingInWorld, glm::vec3& to,
+                                                         glm::vec3& v) {
+  to = hit.point + hit.normal * kSkin;
+  const glm::vec3 normal = kLocal ? m.unrotation * hit.normal : hit.normal;
+  const float into = glm::dot(v, normal);
+  if (into < 0) v -= normal * (into * (1 + m.bounce));
+  v *= m.keepTangent;
+  // Kept in the order met; LinkContacts files them by object.
+  if (m.record && hit.target >= 0)
+    events[eventCount++] = {hit.point, hit.normal, arrivingInWorld, hit.shape, hit.target, -1};
+}
+
+template <bool kLocal, bool kModules>
+void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) {
+  const FrameMotion& m = motion;
+  Age(m.seconds);
+  const size_t count = positions.Size();
+  if (count == 0) return;
+  arriving.Resize(count);
+  radii.resize(count);
+  if constexpr (kModules)
+    IntegrateWithModules(m);
+  else
+    Integrate(m);
+  if (!m.collide) {
+    Displace(m.seconds);
+    return;
+  }
+  const CollisionGrid::Probe probe = grid.MakeProbe();
+  FindNearShapes<kLocal>(m, probe);
+  Displace(m.seconds);
+  // Room for one contact with a shape for each listed particle and one with a ground for each.
+  if (events.size() < nearCount + count) events.resize(nearCount + count);
+  if (groundEvents.size() < count) groundEvents.resize(count);
+  if (m.mayDieOnContact) contacts.assign(count, 0);
+  eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
+  groundTarget = probe.groundTarget;
+  MeetShapes<kLocal>(m, grid);
+  MeetGround<kLocal>(m, probe);
+  if (m.mayDieOnContact) KillByContacts(m);
+}
+
+void ParticleSystem::Age(float seconds) {
   float* const remaining = remainingLifetimes.data();
-  float* const startSize = startSizes.data();
-  glm::vec4* const startColor = startColors.data();
-  uint32_t* const seedOf = seeds.data();
-  size_t count = positions.size();
-  const auto kill = [&](size_t i) {
-    const size_t last = --count;
-    position[i] = position[last];
-    velocity[i] = velocity[last];
-    startLifetime[i] = startLifetime[last];
-    remaining[i] = remaining[last];
-    startSize[i] = startSize[last];
-    startColor[i] = startColor[last];
-    seedOf[i] = seedOf[last];
-  };
+  const size_t count = remainingLifetimes.size();
+  // Counted, not tested one by one, so that the loop runs several particles at a time.
+  size_t ended = 0;
+  for (size_t i = 0; i < count; ++i) {
+    remaining[i] -= seconds;
+    ended += remaining[i] <= 0 ? 1 : 0;
+  }
+  if (ended == 0) return;
+  for (size_t i = 0; i < remainingLifetimes.size();)
+    if (remainingLifetimes[i] <= 0)
+      Kill(i);
+    else
+      ++i;
+}
 
-  for (size_t i = 0; i < count;) {
-    const float life = remaining[i] - seconds;
-    if (life <= 0) {
-      kill(i);
+void ParticleSystem::Integrate(const FrameMotion& m) {
+  const size_t count = positions.Size();
+  const auto accelerate = [count](std::vector<float>& velocity, std::vector<float>& motion,
+                                  float change) {
+    float* const v = velocity.data();
+    float* const moved = motion.data();
+    for (size_t i = 0; i < count; ++i) {
+      v[i] += change;
+      moved[i] = v[i];
+    }
+  };
+  accelerate(velocities.x, arriving.x, m.gravityStep.x);
+  accelerate(velocities.y, arriving.y, m.gravityStep.y);
+  accelerate(velocities.z, arriving.z, m.gravityStep.z);
+  const float* const size = startSizes.data();
+  float* const radius = radii.data();
+  const float factor = m.radiusFactor;
+  for (size_t i = 0; i < count; ++i) radius[i] = std::abs(size[i]) * factor;
+}
+
+void ParticleSystem::IntegrateWithModules(const FrameMotion& m) {
+  for (size_t i = 0; i < positions.Size(); ++i) {
+    const float life = remainingLifetimes[i];
+    glm::vec3 v = velocities.At(i) + m.gravityStep;
+    arriving.Set(i, ApplyModules(m, i, life, v));
+    velocities.Set(i, v);
+    radii[i] = CurrentRadius(m, i, life);
+  }
+}
+
+template <bool kLocal>
+void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+  // Copies and raw pointers of their own, which the stores into the list cannot be taken to
+  // change.
+  const FrameMotion m = motion;
+  const CollisionGrid::Probe probe = look;
+  nearCount = 0;
+  if (probe.grid->Shapes().empty()) return;
+  const size_t count = positions.Size();
+  if (near.size() < count) near.resize(count);
+  const float* const px = positions.x.data();
+  const float* const py = positions.y.data();
+  const float* const pz = positions.z.data();
+  const float* const ax = arriving.x.data();
+  const float* const ay = arriving.y.data();
+  const float* const az = arriving.z.data();
+  const float* const radius = radii.data();
+  NearParticle* const out = near.data();
+  size_t listed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    glm::vec3 from(px[i], py[i], pz[i]);
+    glm::vec3 d = glm::vec3(ax[i], ay[i], az[i]) * m.seconds;
+    if constexpr (kLocal) {
+      const glm::vec3 to = glm::vec3(m.toWorld * glm::vec4(from + d, 1));
+      from = glm::vec3(m.toWorld * glm::vec4(from, 1));
+      d = to - from;
+    }
+    const float r = radius[i];
+    if (!probe.FarFromShapes(from, d, r))
+      out[listed++] = {static_cast<uint32_t>(i), from, probe.NearShapes(from, d, r)};
+  }
+  nearCount = listed;
+}
+
+void ParticleSystem::Displace(float seconds) {
+  const size_t count = positions.Size();
+  const auto displace = [count, seconds](std::vector<float>& position,
+                                         const std::vector<float>& motion) {
+    float* const p = position.data();
+    const float* const moved = motion.data();
+    for (size_t i = 0; i < count; ++i) p[i] += moved[i] * seconds;
+  };
+  displace(positions.x, arriving.x);
+  displace(positions.y, arriving.y);
+  displace(positions.z, arriving.z);
+}
+
+template <bool kLocal>
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid& grid) {
+  const FrameMotion m = motion;
+  for (size_t k = 0; k < nearCount; ++k) {
+    const NearParticle& entry = near[k];
+    const size_t i = entry.index;
+    glm::vec3 to = positions.At(i);
+    if constexpr (kLocal) to = glm::vec3(m.toWorld * glm::vec4(to, 1));
+    CollisionGrid::Hit hit;
+    // The few shapes the clearance map names, or else the cells walked.
+    const bool met = entry.shapes.count >= 0
+                         ? grid.SweepNearby(entry.from, to, radii[i], m.mask, entry.shapes, hit)
+                         : grid.SweepShapes(entry.from, to, radii[i], m.mask, hit);
+    if (!met) continue;
+    glm::vec3 v = velocities.At(i);
+    Touch<kLocal>(m, hit, kLocal ? m.rotation * arriving.At(i) : arriving.At(i), to, v);
+    if constexpr (kLocal) to = glm::vec3(m.fromWorld * glm::vec4(to, 1));
+    positions.Set(i, to);
+    velocities.Set(i, v);
+    if (m.mayDieOnContact) ++contacts[i];
+  }
+}
+
+template <bool kLocal>
+void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+  const FrameMotion m = motion;
+  const CollisionGrid::Probe probe = look;
+  const bool first = (probe.groundLayerBit & m.mask) != 0;
+  if (!first && !probe.moreGrounds) return;
+  if (!kLocal && first && !probe.moreGrounds && !m.mayDieOnContact) {
+    RestOnGround(m, probe);
+    return;
+  }
+  const bool record = m.record && probe.groundTarget >= 0;
+  const float bend = 1 + m.bounce;
+  // Raw pointers: the stores below would otherwise make every access reload the arrays' bounds.
+  float* const px = positions.x.data();
+  float* const py = positions.y.data();
+  float* const pz = positions.z.data();
+  float* const vx = velocities.x.data();
+  float* const vy = velocities.y.data();
+  float* const vz = velocities.z.data();
+  const float* const radius = radii.data();
+  GroundEvent* out = groundEvents.data();
+  const size_t count = positions.Size();
+  for (size_t i = 0; i < count; ++i) {
+    glm::vec3 p(px[i], py[i], pz[i]);
+    if constexpr (kLocal) p = glm::vec3(m.toWorld * glm::vec4(p, 1));
+    const float r = radius[i];
+    float height;
+    glm::vec3 normal;
+    if (first && probe.ground.Sample(p.x, p.z, height, normal) && p.y - r < height) {
+      const glm::vec3 point(p.x, height + r, p.z);
+      p = point + normal * kSkin;
+      const glm::vec3 n = kLocal ? m.unrotation * normal : normal;
+      glm::vec3 v(vx[i], vy[i], vz[i]);
+      const float into = glm::dot(v, n);
+      if (into < 0) v -= n * (into * bend);
+      v *= m.keepTangent;
+      vx[i] = v.x;
+      vy[i] = v.y;
+      vz[i] = v.z;
+      if (record) *out++ = {point, normal, static_cast<uint32_t>(i)};
+    } else if (CollisionGrid::Hit hit;
+               probe.moreGrounds && probe.grid->HitGroundFrom(1, p, r, m.mask, hit)) {
+      glm::vec3 v = velocities.At(i);
+      Touch<kLocal>(m, hit, kLocal ? m.rotation * arriving.At(i) : arriving.At(i), p, v);
+      velocities.Set(i, v);
+    } else {
       continue;
     }
-    remaining[i] = life;
-    const float age = needAge ? 1 - life / startLifetime[i] : 0;
-    const uint32_t seed = seedOf[i];
-
-    glm::vec3 v = velocity[i] + gravityStep;
-    if (limit) {
-      const float most = limitVelocity.limit.Evaluate(age, SeededUnit(seed, kLimitSalt));
-      const float speedSquared = glm::dot(v, v);
-      if (speedSquared > most * most) {
-        const float speed = std::sqrt(speedSquared);
-        v *= (speed - (speed - most) * limitVelocity.dampen) / speed;
-      }
-    }
-    glm::vec3 motion = v;
-    if (animate) {
-      if (animateConstant) {
-        motion += animatedConstant;
-      } else {
-        glm::vec3 added(animated.x.Evaluate(age, SeededUnit(seed, kVelocityXSalt)),
-                        animated.y.Evaluate(age, SeededUnit(seed, kVelocityYSalt)),
-                        animated.z.Evaluate(age, SeededUnit(seed, kVelocityZSalt)));
-        motion += animateTurn ? animateRotation * added : added;
-      }
-      if (speedModify) motion *= animated.speedModifier.Evaluate(age, SeededUnit(seed, kSpeedSalt));
-    }
-    glm::vec3 p = position[i] + motion * seconds;
-
-    if (collide) {
-      float size = startSize[i];
-      if (sized) size *= sizeOverLifetime.size.Evaluate(age, SeededUnit(seed, kSizeSalt));
-      const float radius = std::abs(size) * radiusFactor;
-      glm::vec3 from = position[i], to = p;
-      if (local) {
-        from = glm::vec3(toWorld * glm::vec4(from, 1));
-        to = glm::vec3(toWorld * glm::vec4(to, 1));
-      }
-      int contacts = 0;
-      CollisionGrid::Hit hit;
-      // Against boxes and balls first, then the ground under wherever that left it.
-      for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 0 ? !grid.Sweep(from, to, radius, mask, hit)
-                      : !grid.HitGround(to, radius, mask, hit))
-          continue;
-        ++contacts;
-        to = hit.point + hit.normal * kSkin;
-        const glm::vec3 normal = local ? unrotation * hit.normal : hit.normal;
-        const float into = glm::dot(v, normal);
-        if (into < 0) v -= normal * (into * (1 + bounce));
-        v *= keepTangent;
-        if (record)
-          RecordHit(hit.point, hit.normal, local ? rotation * motion : motion, hit.shape,
-                    hit.target, world);
-      }
-      if (contacts > 0) {
-        p = local ? glm::vec3(fromWorld * glm::vec4(to, 1)) : to;
-        const float left = life - startLifetime[i] * lifetimeLoss * static_cast<float>(contacts);
-        remaining[i] = left;
-        if (left <= 0 || glm::dot(v, v) < minKillSpeedSquared) {
-          kill(i);
-          continue;
-        }
-      }
-    }
-    position[i] = p;
-    velocity[i] = v;
-    ++i;
+    if constexpr (kLocal) p = glm::vec3(m.fromWorld * glm::vec4(p, 1));
+    px[i] = p.x;
+    py[i] = p.y;
+    pz[i] = p.z;
+    if (m.mayDieOnContact) ++contacts[i];
   }
-  Resize(count);
+  groundEventCount = static_cast<size_t>(out - groundEvents.data());
+}
+
+void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+  // Only what the loop reads, in locals of its own: with fewer values than registers, the
+  // loop's counters and pointers stay out of memory.
+  const HeightField::Lookup ground = look.ground;
+  const bool record = motion.record && look.groundTarget >= 0;
+  const float bend = 1 + motion.bounce, keep = motion.keepTangent;
+  float* const px = positions.x.data();
+  float* const py = positions.y.data();
+  float* const pz = positions.z.data();
+  float* const vx = velocities.x.data();
+  float* const vy = velocities.y.data();
+  float* const vz = velocities.z.data();
+  const float* const radius = radii.data();
+  GroundEvent* out = groundEvents.data();
+  const size_t count = positions.Size();
+  for (size_t i = 0; i < count; ++i) {
+    const float x = px[i], z = pz[i], r = radius[i];
+    float height;
+    glm::vec3 normal;
+    if (!ground.Sample(x, z, height, normal) || !(py[i] - r < height)) continue;
+    const float y = height + r;
+    px[i] = x + normal.x * kSkin;
+    py[i] = y + normal.y * kSkin;
+    pz[i] = z + normal.z * kSkin;
+    // Only the speed into the ground is turned back: none is taken from a particle leaving it.
+    const glm::vec3 v(vx[i], vy[i], vz[i]);
+    const glm::vec3 bent = (v - normal * (std::min(glm::dot(v, normal), 0.0f) * bend)) * keep;
+    vx[i] = bent.x;
+    vy[i] = bent.y;
+    vz[i] = bent.z;
+    if (record) *out++ = {{x, y, z}, normal, static_cast<uint32_t>(i)};
+  }
+  groundEventCount = static_cast<size_t>(out - groundEvents.data());
+}
+
+void ParticleSystem::KillByContacts(const FrameMotion& m) {
+  for (size_t i = 0; i < positions.Size();) {
+    if (contacts[i] == 0) {
+      ++i;
+      continue;
+    }
+    const float left = remainingLifetimes[i] -
+                       startLifetimes[i] * m.lifetimeLoss * static_cast<float>(contacts[i]);
+    remainingLifetimes[i] = left;
+    const glm::vec3 v = velocities.At(i);
+    if (left <= 0 || glm::dot(v, v) < m.minKillSpeedSquared) {
+      // The last particle takes this one's place, and its count with it.
+      contacts[i] = contacts[positions.Size() - 1];
+      Kill(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void ParticleSystem::LinkContacts(const ParticleWorld& world) {
+  const auto entryOf = [&](int target) -> Touched& {
+    int& slot = touchOfTarget[static_cast<size_t>(target)];
+    if (slot < 0) {
+      slot = static_cast<int>(touched.size());
+      touched.push_back({target, world.TargetObject(target), -1, -1, 0, false});
+    }
+    return touched[static_cast<size_t>(slot)];
+  };
+  for (size_t index = 0; index < eventCount; ++index) {
+    RawEvent& event = events[index];
+    Touched& entry = entryOf(event.target);
+    if (entry.last >= 0)
+      events[static_cast<size_t>(entry.last)].next = static_cast<int>(index);
+    else
+      entry.first = static_cast<int>(index);
+    entry.last = static_cast<int>(index);
+    ++entry.count;
+  }
+  if (groundEventCount > 0) entryOf(groundTarget).ground = true;
 }
 
 const ParticleSystem::Touched* ParticleSystem::FindTouched(const SceneObject& other) const {
@@ -533,12 +795,19 @@ int ParticleSystem::GetCollisionEvents(const SceneObject& other,
     const RawEvent& event = events[static_cast<size_t>(at)];
     out[written++] = {event.point, event.normal, event.velocity, world.ColliderOf(event.shape)};
   }
+  if (!entry->ground) return static_cast<int>(written);
+  const Ref<Collider>& ground = world.ColliderOf(-1);
+  for (size_t g = 0; g < groundEventCount && written < out.size(); ++g) {
+    const GroundEvent& event = groundEvents[g];
+    out[written++] = {event.point, event.normal, eventTurn * arriving.At(event.particle), ground};
+  }
   return static_cast<int>(written);
 }
 
 int ParticleSystem::CollisionEventCount(const SceneObject& other) const {
   const Touched* entry = FindTouched(other);
-  return entry ? entry->count : 0;
+  if (!entry) return 0;
+  return entry->count + (entry->ground ? static_cast<int>(groundEventCount) : 0);
 }
 
 }  // namespace cf

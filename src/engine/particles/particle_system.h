@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <span>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/particles/collision_grid.h"
 #include "engine/particles/particle_modules.h"
 #include "engine/scene/component.h"
 
@@ -84,7 +87,7 @@ class ParticleSystem final : public Component {
   bool IsPlaying() const { return playing; }
   bool IsPaused() const { return paused; }
   bool IsEmitting() const { return playing && !cycleEnded; }
-  int ParticleCount() const { return static_cast<int>(positions.size()); }
+  int ParticleCount() const { return static_cast<int>(positions.Size()); }
   /// Seconds into the cycle.
   float Time() const { return time; }
 
@@ -112,24 +115,102 @@ class ParticleSystem final : public Component {
 
  private:
   friend class ParticleWorld;
+  /// A contact with a box, a ball or a ground past the first, linked to the next with the same
+  /// object.
   struct RawEvent {
     glm::vec3 point, normal, velocity;
-    int shape;  ///< As the grid numbers them; negative for the ground.
-    int next;   ///< The next event with the same object, or -1.
+    int shape;   ///< As the grid numbers them; negative for the ground.
+    int target;  ///< As the world numbers them.
+    int next;    ///< The next event with the same object, or -1.
+  };
+  /// A contact with the first ground, which nearly every rolling particle makes every step: all
+  /// have one object, so they need no links, and the motion on arrival is read from the step's
+  /// own copy by the particle's index.
+  struct GroundEvent {
+    glm::vec3 point, normal;
+    uint32_t particle;  ///< Its index in this step's arriving motion.
   };
   struct Touched {
     int target;
     ObjectId object;
-    int first, last, count;
+    int first, last, count;  ///< Its linked events.
+    bool ground;             ///< Whether the first ground's events are its too.
   };
+  /// Three coordinates in three arrays, so that the passes over the particles run several at a
+  /// time.
+  struct Coordinates {
+    std::vector<float> x, y, z;
+
+    glm::vec3 At(size_t i) const { return {x[i], y[i], z[i]}; }
+    void Set(size_t i, glm::vec3 value) {
+      x[i] = value.x;
+      y[i] = value.y;
+      z[i] = value.z;
+    }
+    void Resize(size_t count) {
+      x.resize(count);
+      y.resize(count);
+      z.resize(count);
+    }
+    void PushBack(glm::vec3 value) {
+      x.push_back(value.x);
+      y.push_back(value.y);
+      z.push_back(value.z);
+    }
+    size_t Size() const { return x.size(); }
+  };
+  /// A particle that may meet a box or a ball this step, with where it started (world space)
+  /// and, where the clearance map knows them, the shapes it could meet.
+  struct NearParticle {
+    uint32_t index;
+    glm::vec3 from;
+    ClearanceMap::Nearby shapes;
+  };
+  struct FrameMotion;
 
   /// Moves the particles on by `seconds` and emits: the particle world calls it every frame.
   void Simulate(float seconds, const ParticleWorld& world);
   void Advance(float seconds, const glm::mat4& toWorld);
   void EmitOne(const glm::mat4& toWorld, float cycle);
-  void Move(float seconds, const ParticleWorld& world, const glm::mat4& toWorld);
-  void RecordHit(const glm::vec3& point, const glm::vec3& normal, const glm::vec3& arriving,
-                 int shape, int target, const ParticleWorld& world);
+  /// Drops the last frame's contacts.
+  void ForgetContacts(const ParticleWorld& world);
+  FrameMotion PlanMotion(float seconds, const glm::mat4& toWorld) const;
+
+  // One step, in passes over the arrays; compiled for each simulation space and for whether any
+  // over-lifetime module is on, so that the plain case tests no flags.
+  template <bool kLocal, bool kModules>
+  void Move(const FrameMotion& motion, const CollisionGrid& grid);
+  /// Takes the step off every lifetime, and removes the particles whose life ran out.
+  void Age(float seconds);
+  /// Gravity into the velocities, and each particle's motion and contact radius for the step.
+  void Integrate(const FrameMotion& motion);
+  /// As Integrate, with the over-lifetime modules.
+  void IntegrateWithModules(const FrameMotion& motion);
+  /// Lists the particles that the clearance map cannot vouch are far from every box and ball.
+  template <bool kLocal>
+  void FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe);
+  /// Moves every particle by its motion for the step.
+  void Displace(float seconds);
+  /// The listed particles against the boxes and balls.
+  template <bool kLocal>
+  void MeetShapes(const FrameMotion& motion, const CollisionGrid& grid);
+  /// Every particle against the ground under where it now is.
+  template <bool kLocal>
+  void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe);
+  /// MeetGround's plain case: world space, one ground, and no contact that kills.
+  void RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& probe);
+  /// Removes the particles that their contacts killed.
+  void KillByContacts(const FrameMotion& motion);
+  /// The over-lifetime modules' change to a particle's velocity; returns its motion.
+  glm::vec3 ApplyModules(const FrameMotion& motion, size_t i, float life, glm::vec3& v) const;
+  float CurrentRadius(const FrameMotion& motion, size_t i, float life) const;
+  /// Puts a particle back on the surface it touched and bends its velocity there; `to` and the
+  /// hit are in world space, `v` in the simulation space.
+  template <bool kLocal>
+  void Touch(const FrameMotion& motion, const CollisionGrid::Hit& hit, glm::vec3 arriving,
+             glm::vec3& to, glm::vec3& v);
+  /// Files this frame's contacts by the object hit, in order of first contact.
+  void LinkContacts(const ParticleWorld& world);
   void Kill(size_t index);
   /// Regroups the particles by where they are, so that neighbours in the arrays are neighbours in
   /// the grid and the height field, which the caches reward.
@@ -154,8 +235,8 @@ class ParticleSystem final : public Component {
   std::vector<int> burstsDone;  ///< Cycles fired, per burst, in this loop.
 
   // The particles, one array a field.
-  std::vector<glm::vec3> positions;
-  std::vector<glm::vec3> velocities;
+  Coordinates positions;
+  Coordinates velocities;
   std::vector<float> startLifetimes;
   std::vector<float> remainingLifetimes;
   std::vector<float> startSizes;
@@ -163,11 +244,25 @@ class ParticleSystem final : public Component {
   std::vector<uint32_t> seeds;
   int framesSinceSort = 0;
   std::vector<uint32_t> sortKeys, sortOrder, sortCounts;  ///< Kept for reuse.
+  std::vector<std::byte> sortScratch;                     ///< Kept for reuse.
 
-  // This frame's contacts, linked by object.
+  // What one step's passes hand on to each other, kept from frame to frame for its room.
+  Coordinates arriving;            ///< Each particle's motion, before a contact bent it.
+  std::vector<float> radii;        ///< Each particle's radius for contacts.
+  std::vector<uint8_t> contacts;   ///< Each particle's contacts, where one may kill.
+  std::vector<NearParticle> near;  ///< The first nearCount are this step's.
+  size_t nearCount = 0;
+
+  // This frame's contacts: the first eventCount of events, linked by object, and the first
+  // groundEventCount of groundEvents. Both keep their room from frame to frame.
   std::vector<RawEvent> events;
-  std::vector<Touched> touched;    ///< Objects hit this frame, in order of first contact.
-  std::vector<int> touchOfTarget;  ///< Per target of the world, its entry in touched, or -1.
+  size_t eventCount = 0;
+  std::vector<GroundEvent> groundEvents;
+  size_t groundEventCount = 0;
+  int groundTarget = -1;            ///< The first ground's, as the world numbers them.
+  glm::quat eventTurn{1, 0, 0, 0};  ///< From the simulation space to the world, for arriving.
+  std::vector<Touched> touched;     ///< Objects hit this frame, in order of first contact.
+  std::vector<int> touchOfTarget;   ///< Per target of the world, its entry in touched, or -1.
   int delivering = -1;  ///< The entry of touched being told now, which the readers try first.
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 
@@ -19,6 +21,10 @@ class Haptics {
   /// Lets the haptic engine go.
   virtual void Release() = 0;
   virtual void Play(HapticImpact impact) = 0;
+  /// A plain buzz of the motor: the device's own length without a value, else `milliseconds`.
+  virtual void Vibrate(std::optional<int64_t> milliseconds) = 0;
+  /// Stops a buzz under way.
+  virtual void CancelVibration() = 0;
 };
 
 /// Haptics of a device without vibration: it supports nothing and plays nothing.
@@ -28,6 +34,8 @@ class OfflineHaptics final : public Haptics {
   void Start() override {}
   void Release() override {}
   void Play(HapticImpact) override {}
+  void Vibrate(std::optional<int64_t>) override {}
+  void CancelVibration() override {}
 };
 
 /// The engine's haptics, offline until the host installs others.

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 
@@ -17,6 +19,43 @@ struct Window::State {
 };
 
 namespace {
+
+/// The engine's key for an SDL key, if it tells that key apart.
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_BACKQUOTE:
+      return Key::Backquote;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    default:
+      return std::nullopt;
+  }
+}
 
 void SetContextAttributes(int samples) {
   SDL_GL_ResetAttributes();
@@ -182,6 +221,19 @@ WindowEvents Window::Poll(Input& input, Screen& screen) {
         --state->fingers;
         if (state->fingers == 0 || event.tfinger.fingerId == state->pointerFinger)
           input.QueueUp(fromFinger(event.tfinger.x, event.tfinger.y), state->fingers);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (std::optional<Key> key = KeyOf(event.key.keysym.sym))
+          input.QueueKey(*key, event.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        input.QueueText(event.text.text);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+          input.QueueScroll(event.wheel.preciseY != 0 ? event.wheel.preciseY
+                                                      : static_cast<float>(event.wheel.y));
         break;
       default:
         break;

@@ -18,7 +18,8 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("depth", &Camera::depth)
-      .Field("targetTexture", &Camera::targetTexture);
+      .Field("targetTexture", &Camera::targetTexture)
+      .Field("opaqueReplacement", &Camera::opaqueReplacement);
 }
 
 Ref<Camera> Camera::Main() {

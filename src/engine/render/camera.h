@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ray.h"
+#include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 
@@ -54,6 +55,11 @@ class Camera final : public Component {
   void SetDepth(float order) { depth = order; }
   Ref<RenderTexture> TargetTexture() const { return targetTexture; }
   void SetTargetTexture(Ref<RenderTexture> target) { targetTexture = std::move(target); }
+  /// When set, the opaque queue draws with this material in place of each renderer's own, and
+  /// casts no shadows: for a camera that needs of opaque things only where they hide its other
+  /// draws.
+  Ref<Material> OpaqueReplacement() const { return opaqueReplacement; }
+  void SetOpaqueReplacement(Ref<Material> material) { opaqueReplacement = std::move(material); }
 
   /// Pixels of the target: its texture, or the screen.
   glm::ivec2 PixelSize() const;
@@ -90,6 +96,7 @@ class Camera final : public Component {
   uint32_t cullingMask = ~0u;
   float depth = 0;
   Ref<RenderTexture> targetTexture;
+  Ref<Material> opaqueReplacement;
 };
 
 }  // namespace cf

@@ -54,6 +54,15 @@ void CameraPass::Gather() {
   std::erase_if(items, [](const DrawItem& item) {
     return !item.mesh || !item.material || !item.material->GetShader();
   });
+  if (const Material* replacement = camera.OpaqueReplacement().Get();
+      replacement && replacement->GetShader())
+    for (DrawItem& item : items) {
+      if (IsTransparent(item)) continue;
+      item.material = replacement;
+      item.overrides = nullptr;
+      item.overridesKey = 0;
+      item.castShadows = item.receiveShadows = false;
+    }
 }
 
 void CameraPass::Draw(RenderTexture* target) {

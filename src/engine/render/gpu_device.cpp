@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/assets/asset.h"
@@ -304,8 +305,10 @@ void GpuDevice::ApplyProperties(const GpuProgram& program, const Material* mater
         const Texture* texture =
             value && value->TextureRef() ? value->TextureRef()->Get() : nullptr;
         if (mainTexture && uniform.name == "_MainTex") texture = mainTexture;
-        const GLuint id = TextureId(texture);
+        // The unit first: making or resolving a texture binds it, which must not land on the
+        // unit of a sampler set before this one.
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(uniform.unit));
+        const GLuint id = TextureId(texture);
         glBindTexture(GL_TEXTURE_2D, id);
         if (uniform.texelSizeLocation >= 0) {
           const glm::vec4 texel = texture ? texture->TexelSize() : glm::vec4(1, 1, 1, 1);
@@ -451,6 +454,16 @@ void GpuDevice::DrawOverlay(std::span<const OverlayVertex> vertices,
   for (const OverlayBatch& batch : batches) {
     if (batch.indexCount == 0) continue;
     const GLuint texture = TextureId(batch.texture);
+    if (batch.clip) {
+      const Rect& clip = *batch.clip;
+      const glm::ivec2 low(std::floor(clip.x), std::floor(clip.y));
+      const glm::ivec2 high(std::ceil(clip.x + clip.width), std::ceil(clip.y + clip.height));
+      if (high.x <= low.x || high.y <= low.y) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(low.x, low.y, high.x - low.x, high.y - low.y);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(unit, 0)));
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -459,6 +472,7 @@ void GpuDevice::DrawOverlay(std::span<const OverlayVertex> vertices,
     stats.triangles += batch.indexCount / 3;
     ++stats.instances;
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 

@@ -63,6 +63,14 @@ void Graphics::BlitMultiTap(const Texture* source, RenderTexture* destination,
   DrawBlit(source, destination, material, 0, offsets);
 }
 
+void Graphics::ClearRenderTarget(RenderTexture* target, bool clearDepth, bool clearColor,
+                                 glm::vec4 color) {
+  RenderSystem& system = System();
+  if (!system.HasDevice()) return;
+  system.Device().BindTarget(target);
+  system.Device().Clear(clearColor, color, clearDepth);
+}
+
 Ref<RenderTexture> Graphics::ActiveTarget() { return System().ActiveTarget(); }
 
 void Graphics::SetActiveTarget(Ref<RenderTexture> target) {

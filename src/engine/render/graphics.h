@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <span>
 #include <string>
 
@@ -34,6 +35,10 @@ void Blit(const Texture* source, RenderTexture* destination, const Material* mat
 /// (8 at most) in `cf_TapCount`.
 void BlitMultiTap(const Texture* source, RenderTexture* destination, const Material* material,
                   std::span<const glm::vec2> offsets);
+
+/// Clears a target (null: the screen) to `color` and, when asked, its depth to the farthest. The
+/// active target stays as it is.
+void ClearRenderTarget(RenderTexture* target, bool clearDepth, bool clearColor, glm::vec4 color);
 
 /// The target that ReadPixels reads from: a render texture, or null for the screen.
 Ref<RenderTexture> ActiveTarget();

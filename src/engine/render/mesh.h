@@ -12,8 +12,9 @@ namespace cf {
 
 /// Triangles with their vertices: positions, normals, colours and two texture channels, split
 /// into sub-meshes that each take a material of their renderer. Triangles wind clockwise seen
-/// from the side they face. Built in code, or read from JSON with the same field names.
-class Mesh final : public Asset {
+/// from the side they face. Built in code, or read from JSON with the same field names; asset types
+/// that build their triangles from a description of their own derive from it.
+class Mesh : public Asset {
  public:
   static void Describe(TypeBuilder<Mesh>& type);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <span>
 
 #include "engine/render/texture.h"
@@ -23,6 +24,9 @@ struct OverlayBatch {
   const Texture* texture = nullptr;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;  ///< Three a triangle.
+  /// The part of the screen, in pixels from the bottom left, that the batch may cover; none for
+  /// all of it.
+  std::optional<Rect> clip;
 };
 
 namespace Graphics {

@@ -132,5 +132,28 @@ TEST_F(AssetsTest, RefusesPathsThatLeaveTheAssetsFolder) {
   EXPECT_TRUE(assets.Load<Tuning>("inside"));
 }
 
+TEST(GeneratedAssets, AreFoundAfterTheSourceFolderAndMayReferToIt) {
+  test::TempDir dir;
+  const auto write = [&](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << text;
+  };
+  write("assets/tuning/base.json", R"({"type": "Test.Tuning", "speed": 1})");
+  write("generated/tuning/base.json", R"({"type": "Test.Tuning", "speed": 2})");
+  write("generated/tuning/made.json",
+        R"({"type": "Test.Tuning", "speed": 3, "fallback": "tuning/base"})");
+  Engine engine{{.assetsFolder = dir / "assets",
+                 .generatedAssetsFolder = dir / "generated",
+                 .echoLog = false}};
+  engine.Types().Register<Tuning>();
+  Assets& assets = engine.Static<Assets>();
+  Ref<Tuning> made = assets.Load<Tuning>("tuning/made");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->speed, 3);
+  EXPECT_EQ(made->fallback->speed, 1) << "the source folder comes first";
+  EXPECT_TRUE(assets.Exists("tuning/made"));
+  EXPECT_FALSE(assets.Exists("tuning/none"));
+}
+
 }  // namespace
 }  // namespace cf

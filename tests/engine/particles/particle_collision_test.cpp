@@ -132,6 +132,42 @@ TEST_F(ParticleTest, GridSweepsAgreeWithBulletSweepsOnFaces) {
   EXPECT_GT(faces, 300);
 }
 
+TEST_F(ParticleTest, TheClearanceLookNeverHidesAHitAndFollowsMovedBoxes) {
+  LavaScene scene = LavaScene::Build(world, {.boxes = 300, .particles = 0, .area = 120});
+  Random& random = engine.Rand();
+  const auto compare = [&](const char* when) {
+    const CollisionGrid& grid = particles.Grid();
+    int met = 0;
+    for (int i = 0; i < 20000; ++i) {
+      // Slow particles close to the ground, as lava mostly is: the ones the look answers for.
+      const glm::vec3 from(random.Range(-64.0f, 64.0f), random.Range(0.0f, 3.0f),
+                           random.Range(-64.0f, 64.0f));
+      const glm::vec3 to =
+          from + glm::vec3(random.Range(-0.2f, 0.2f), -0.01f, random.Range(-0.2f, 0.2f));
+      const float radius = random.Range(0.0f, 0.2f);
+      CollisionGrid::Hit looked, walked;
+      const bool lookedMet = grid.Sweep(from, to, radius, kAllLayers, looked);
+      ASSERT_EQ(lookedMet, grid.SweepShapes(from, to, radius, kAllLayers, walked))
+          << when << ", segment " << i;
+      if (!lookedMet) continue;
+      ++met;
+      EXPECT_EQ(looked.shape, walked.shape) << when << ", segment " << i;
+    }
+    EXPECT_GT(met, 100) << when;
+  };
+  compare("as built");
+  // Some buildings move and turn: the map takes them off and puts them back.
+  for (size_t b = 0; b < 40; ++b) {
+    Transform& transform = scene.boxes[b]->GetTransform();
+    transform.SetPosition(transform.Position() +
+                          glm::vec3(random.Range(-3.0f, 3.0f), 0, random.Range(-3.0f, 3.0f)));
+    transform.SetEulerAngles({0, random.Range(0.0f, 90.0f), 0});
+  }
+  physics.SyncTransforms();
+  particles.FollowColliders();
+  compare("after moves");
+}
+
 TEST_F(ParticleTest, BounceAndDampenShapeTheVelocityAtAContact) {
   Ground();
   const struct {
@@ -254,6 +290,32 @@ TEST_F(ParticleTest, ParticlesRollOnTheGroundAndHitItsObject) {
   EXPECT_GT(after.position.x, 1.5f);
   EXPECT_LT(after.velocity.x, 3);  // friction
   EXPECT_EQ(target->notifications, 60);
+}
+
+TEST_F(ParticleTest, GroundContactsAreReadLikeOthers) {
+  Ref<MeshCollider> ground = Ground();
+  Ref<BoxCollider> wall = Box({5, 1, 0}, {1, 2, 4});
+  Ref<ParticleSystem> system = System();
+  system->Main().gravityModifier = 1;
+  const Particle particles[] = {At({0, 0.1f, 0}, {3, 0, 0}), At({4.3f, 0.5f, 0}, {60, 0, 0}),
+                                At({-2, 0.1f, 1}, {0, 0, -3})};
+  system->SetParticles(particles);
+  engine.StepFrames(1);
+  const float fall = -9.81f / 60;  // the velocity gravity adds in a frame
+  ParticleCollisionEvent events[4];
+  ASSERT_EQ(system->CollisionEventCount(ground->Owner()), 2);
+  ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 2);
+  for (const ParticleCollisionEvent& event : std::span(events, 2)) {
+    EXPECT_EQ(event.collider, Ref<Collider>(ground));
+    EXPECT_NEAR(event.normal.y, 1, 1e-5f);
+    EXPECT_NEAR(event.intersection.y, 0.1f, 1e-4f);  // on the ground by its radius
+    EXPECT_NEAR(event.velocity.y, fall, 1e-3f);
+  }
+  EXPECT_NEAR(events[0].velocity.x, 3, 1e-4f);
+  EXPECT_NEAR(events[1].velocity.z, -3, 1e-4f);
+  ASSERT_EQ(system->GetCollisionEvents(wall->Owner(), events), 1);
+  EXPECT_EQ(events[0].collider, Ref<Collider>(wall));
+  EXPECT_NEAR(events[0].normal.x, -1, 1e-5f);
 }
 
 }  // namespace

@@ -35,6 +35,42 @@ TEST_F(InputTest, PressHoldAndReleaseEachShowForOneFrame) {
   EXPECT_EQ(input.Delta(), glm::vec2(0));
 }
 
+TEST_F(InputTest, KeysTextAndTheWheelShowForTheFrameAfterThem) {
+  input.QueueKey(Key::Backspace, true);
+  input.QueueKey(Key::Backspace, false);
+  input.QueueText("7");
+  input.QueueText("é");
+  input.QueueScroll(1.5f);
+  Frame();
+  EXPECT_TRUE(input.WasKeyPressed(Key::Backspace));
+  EXPECT_FALSE(input.WasKeyPressed(Key::Enter));
+  ASSERT_EQ(input.KeyChanges().size(), 2u);
+  EXPECT_FALSE(input.KeyChanges()[1].down);
+  EXPECT_EQ(input.TypedText(), "7é");
+  EXPECT_EQ(input.Scroll(), 1.5f);
+  Frame();
+  EXPECT_TRUE(input.KeyChanges().empty());
+  EXPECT_EQ(input.TypedText(), "");
+  EXPECT_EQ(input.Scroll(), 0);
+}
+
+TEST_F(InputTest, CapturedInputReachesOnlyItsHolder) {
+  input.SetCaptured(true);
+  input.QueueDown({10, 20});
+  input.QueueKey(Key::Enter, true);
+  input.QueueText("a");
+  Frame();
+  EXPECT_FALSE(input.WasPressed());
+  EXPECT_FALSE(input.IsHeld());
+  EXPECT_FALSE(input.WasKeyPressed(Key::Enter));
+  EXPECT_EQ(input.TypedText(), "");
+  EXPECT_EQ(input.Position(), glm::vec2(10, 20));  // up, where it is
+  EXPECT_TRUE(input.Uncaptured().pressed);
+  EXPECT_EQ(input.Uncaptured().typed, "a");
+  input.SetCaptured(false);
+  EXPECT_TRUE(input.IsHeld());
+}
+
 TEST_F(InputTest, ATapWithinOneFrameIsBothPressAndRelease) {
   input.QueueDown({5, 5});
   input.QueueUp({5, 5});
