@@ -21,6 +21,7 @@ void BuyableData::Describe(TypeBuilder<BuyableData>& type) {
       .Field("value", &BuyableData::value)
       .Field("buyableName", &BuyableData::buyableName)
       .Field("icon", &BuyableData::icon)
+      .Field("buttonProfile", &BuyableData::buttonProfile)
       .Field("cooldown", &BuyableData::cooldown)
       .Field("priceFunctionData", &BuyableData::priceFunctionData)
       .Field("maxLevels", &BuyableData::maxLevels);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/sprite.h"
+#include "framework/button_profile.h"
 #include "framework/function_data.h"
 #include "framework/static_database.h"
 
@@ -18,11 +19,12 @@ class BuyableData final : public BaseData {
   /// costs 0). Throws std::logic_error when the buyable has no price formula.
   int32_t GetPriceFromLevel(int32_t level) const;
 
-  int32_t price = 0;        ///< Not read by the game.
-  float value = 0;          ///< Not read by the game.
-  std::string buyableName;  ///< Title and tooltip of the shop row.
-  Ref<Sprite> icon;         ///< The shop row's icon.
-  float cooldown = 5;       ///< Seconds the buy button waits after a purchase.
+  int32_t price = 0;                 ///< Not read by the game.
+  float value = 0;                   ///< Not read by the game.
+  std::string buyableName;           ///< Title and tooltip of the shop row.
+  Ref<Sprite> icon;                  ///< The shop row's icon.
+  Ref<ButtonProfile> buttonProfile;  ///< Skin and title colours of the shop row.
+  float cooldown = 5;                ///< Seconds the buy button waits after a purchase.
   Ref<FunctionData> priceFunctionData;
   int32_t maxLevels = -1;  ///< Any negative value: unlimited.
 };

@@ -60,9 +60,10 @@ class Profile final : public Framework::Utils::Singleton<Profile> {
   /// The list last read or written.
   const ProfileListDesc& RawData() const { return rawData; }
 
-  Event<> savedEvent;
-  Event<> loadedEvent;  ///< After a load that read everything in the file.
-  Event<> clearedEvent;
+  using ProfileDelegate = Event<>;
+  ProfileDelegate savedEvent;
+  ProfileDelegate loadedEvent;  ///< After a load that read everything in the file.
+  ProfileDelegate clearedEvent;
 
  protected:
   void OnCreate() override;

@@ -63,7 +63,8 @@ class UpgradeProfile final : public Framework::Utils::Singleton<UpgradeProfile> 
   void DebugClearProfile();
   void DebugSave();
 
-  Event<int32_t> coinsDeltaEvent;  ///< The change of coins.
+  using CoinsDeltaDelegate = Event<int32_t>;  ///< The change of coins.
+  CoinsDeltaDelegate coinsDeltaEvent;
   Event<> upgradesClearedEvent;
   Event<int32_t> upgradedEvent;  ///< The buyable's id.
 

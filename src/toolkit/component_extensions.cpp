@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 #include "toolkit/argument_null_error.h"
 #include "toolkit/scene_object_extensions.h"
 
@@ -52,6 +53,11 @@ RoutineHandle Wait(Component& component, std::function<bool()> condition,
 void ForceDestroy(Component& component, const Ref<Object>& object) {
   (void)component;
   World::Current().Destroy(object);
+}
+
+Ref<RectTransform> GetRectTransform(const Ref<Component>& component) {
+  const Component* own = component.Get();
+  return own ? SceneObjectExtensions::GetRectTransform(own->OwnerRef()) : nullptr;
 }
 
 }  // namespace cf::Tools::Extensions::ComponentExtensions

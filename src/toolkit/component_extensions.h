@@ -4,6 +4,10 @@
 
 #include "engine/scene/component.h"
 
+namespace cf {
+class RectTransform;
+}
+
 /// Delayed and conditional actions on a component. The routines they start belong to the
 /// component, so they end with it or when its object is deactivated. Main thread.
 namespace cf::Tools::Extensions::ComponentExtensions {
@@ -24,5 +28,9 @@ RoutineHandle Wait(Component& component, std::function<bool()> condition,
 
 /// Destroys `object` at the end of the frame.
 void ForceDestroy(Component& component, const Ref<Object>& object);
+
+/// The transform of the component's object when it is an interface rectangle; null otherwise,
+/// and for a component that is gone.
+Ref<RectTransform> GetRectTransform(const Ref<Component>& component);
 
 }  // namespace cf::Tools::Extensions::ComponentExtensions

@@ -1,8 +1,15 @@
 #include "toolkit/json_extensions.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "toolkit/base64.h"
 
 namespace cf::JSONExtensions {
 
@@ -22,6 +29,25 @@ const V* Held(const std::any& value) {
 }
 
 }  // namespace
+
+std::shared_ptr<JSONObject> ConvertToJSON(const Texture2D& texture) {
+  auto object = MakeJSONObject();
+  object->Add("width", texture.Width());
+  object->Add("height", texture.Height());
+  object->Add("texture", Base64::Encode(texture.EncodeToPNG()));
+  return object;
+}
+
+Ref<Texture2D> ConvertToTexture2D(const JSONNode& json) {
+  const std::optional<std::vector<uint8_t>> bytes = Base64::Decode(json["texture"].AsString());
+  if (!bytes) return nullptr;
+  auto texture = std::make_unique<Texture2D>(std::max(json["width"].AsInt(), 0),
+                                             std::max(json["height"].AsInt(), 0), true);
+  if (!texture->LoadImage(*bytes)) return nullptr;
+  Engine& engine = Engine::Current();
+  return Ref<Texture2D>(&static_cast<Texture2D&>(
+      engine.Objects().Adopt(std::move(texture), engine.Types().Get<Texture2D>())));
+}
 
 bool IsAbsent(const JSONPtr& node) { return !node || node->IsAbsent(); }
 

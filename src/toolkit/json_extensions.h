@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/render/texture.h"
 #include "toolkit/json_based_class.h"
 #include "toolkit/ordered_dictionary.h"
 
@@ -224,6 +225,16 @@ JSONPtr FromObject(const V& value) {
     return nullptr;
   }
 }
+
+// Pictures ---------------------------------------------------------------------------------------
+
+/// {"width": pixels across, "height": pixels up, "texture": the Base64 text of its PNG encoding},
+/// in that order. An empty texture has no PNG, and so no "texture".
+std::shared_ptr<JSONObject> ConvertToJSON(const Texture2D& texture);
+/// A new texture, owned by the caller, of the picture in the "texture" text of such an object; the
+/// picture's own size wins over "width" and "height". Null when the text is no Base64 of a
+/// readable picture.
+Ref<Texture2D> ConvertToTexture2D(const JSONNode& json);
 
 // Merging ----------------------------------------------------------------------------------------
 

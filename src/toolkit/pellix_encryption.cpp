@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "toolkit/base64.h"
 #include "toolkit/drune_log.h"
 #include "toolkit/rijndael.h"
 
@@ -46,35 +48,6 @@ Rijndael256::Key DeriveKey(const std::string& passPhrase, std::span<const uint8_
                              static_cast<int>(key.size()), key.data()) != 1)
     throw std::runtime_error("the key could not be derived from the pass phrase");
   return key;
-}
-
-std::string ToBase64(std::span<const uint8_t> bytes) {
-  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                      static_cast<int>(bytes.size()));
-  text.resize(static_cast<size_t>(written));
-  return text;
-}
-
-bool IsBase64Character(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-/// Decodes standard Base64, padded to a multiple of four characters; anything else is refused.
-std::vector<uint8_t> FromBase64(std::string_view text) {
-  const size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-  const bool wellFormed =
-      text.size() % 4 == 0 &&
-      std::all_of(text.begin(), text.end() - static_cast<ptrdiff_t>(padding), IsBase64Character);
-  if (!wellFormed) throw std::invalid_argument("the encrypted text is not Base64");
-  std::vector<uint8_t> bytes(text.size() / 4 * 3);
-  const int decoded =
-      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                      static_cast<int>(text.size()));
-  if (decoded < 0) throw std::invalid_argument("the encrypted text is not Base64");
-  bytes.resize(static_cast<size_t>(decoded) - padding);  // the block decoder counts the padding
-  return bytes;
 }
 
 Rijndael256::Block VectorOf(std::span<const uint8_t> bytes) {
@@ -126,14 +99,16 @@ std::string Encrypt(std::string_view plainText) {
     std::vector<uint8_t> message = salt;
     message.insert(message.end(), vector.begin(), vector.end());
     message.insert(message.end(), cipher.begin(), cipher.end());
-    return ToBase64(message);
+    return Base64::Encode(message);
   });
 }
 
 std::string Decrypt(std::string_view cipherText) {
   return Logged([&] {
     const std::string passPhrase = PassPhrase();
-    const std::vector<uint8_t> message = FromBase64(cipherText);
+    const std::optional<std::vector<uint8_t>> decoded = Base64::Decode(cipherText);
+    if (!decoded) throw std::invalid_argument("the encrypted text is not Base64");
+    const std::vector<uint8_t>& message = *decoded;
     if (message.size() < kSaltSize + kVectorSize + Rijndael256::kBlockSize)
       throw std::invalid_argument("the encrypted text is too short");
     const std::span<const uint8_t> bytes(message);

@@ -1,14 +1,20 @@
 #include "toolkit/register_types.h"
 
+#include "toolkit/adapt_dpi_drag_threshold.h"
+#include "toolkit/adjust_grid_layout_cell_size.h"
 #include "toolkit/class_fields_data.h"
+#include "toolkit/color_palette_asset.h"
 #include "toolkit/console_tag_enabler_object.h"
+#include "toolkit/disabler.h"
 #include "toolkit/drune_log.h"
 #include "toolkit/easings.h"
+#include "toolkit/environment_checker.h"
 #include "toolkit/interpolation.h"
 #include "toolkit/main_thread_executor.h"
 #include "toolkit/scene_controller.h"
 #include "toolkit/serializable_dictionary.h"
 #include "toolkit/symbols_manager.h"
+#include "toolkit/ui_rotator.h"
 #include "toolkit/workspace_settings.h"
 
 namespace cf::toolkit {
@@ -104,6 +110,16 @@ void RegisterWorkspace(TypeRegistry& types) {
   types.Register<SymbolsManager>();
 }
 
+void RegisterInterfacePieces(TypeRegistry& types) {
+  types.Register<AdjustGridLayoutCellSize>();
+  types.Register<UIRotator>();
+  types.Register<Disabler>();
+  types.Register<AdaptDpiDragThreshold>();
+  types.Register<EnvironmentCheckerBehaviour>();
+  types.Register<ColorPaletteAsset::ColorPaletteSave>();
+  types.Register<ColorPaletteAsset>();
+}
+
 }  // namespace
 
 void RegisterTypes(TypeRegistry& types) {
@@ -116,6 +132,7 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<ClassFieldsData>();
   RegisterSerializableDictionaries(types);
   RegisterWorkspace(types);
+  RegisterInterfacePieces(types);
 }
 
 }  // namespace cf::toolkit

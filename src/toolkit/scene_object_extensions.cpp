@@ -1,6 +1,7 @@
 #include "toolkit/scene_object_extensions.h"
 
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 
 namespace cf::SceneObjectExtensions {
 
@@ -26,6 +27,11 @@ void SetActiveIfNeeded(const Ref<SceneObject>& object, bool active) {
 bool IsSceneObject(const Ref<SceneObject>& object) {
   return !IsDestroyed(object) && !object->IsHidden() &&
          object->Scene() != World::Current().TemplateScene();
+}
+
+Ref<RectTransform> GetRectTransform(const Ref<SceneObject>& object) {
+  const SceneObject* own = object.Get();
+  return own ? Ref<RectTransform>(dynamic_cast<RectTransform*>(&own->GetTransform())) : nullptr;
 }
 
 std::string GetHierarchyName(const SceneObject& object) {

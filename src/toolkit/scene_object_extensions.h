@@ -6,6 +6,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+namespace cf {
+class RectTransform;
+}
+
 /// Questions and bulk changes about scene objects and their hierarchy. Main thread.
 namespace cf::SceneObjectExtensions {
 
@@ -22,6 +26,9 @@ void SetActiveIfNeeded(const Ref<SceneObject>& object, bool active);
 /// Whether the object belongs to a scene: it exists, and is neither one of the engine's hidden
 /// helper objects (left out of searches and saved scenes) nor an object of a template.
 bool IsSceneObject(const Ref<SceneObject>& object);
+/// The object's transform when it is an interface rectangle; null otherwise, and for an object
+/// that is gone.
+Ref<RectTransform> GetRectTransform(const Ref<SceneObject>& object);
 /// The names from the root down to the object, joined with "." ("City.Block.House").
 std::string GetHierarchyName(const SceneObject& object);
 std::string GetHierarchyName(const Transform& transform);

@@ -1,10 +1,12 @@
 #include "toolkit/transform_utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 
 namespace cf::Tools::Extensions::TransformUtils {
 
@@ -97,6 +99,16 @@ glm::vec3 RandomPointInside(glm::vec3 size) {
   glm::vec3 point;
   for (int axis = 0; axis < 3; ++axis) point[axis] = random.Range(-size[axis] / 2, size[axis] / 2);
   return point;
+}
+
+void Rescale(RectTransform& rect, float width, float height, ImageExtensions::RESCALE_MODE fit) {
+  const glm::vec2 size = rect.GetRect().Size();
+  if (size.x == 0 || size.y == 0) return;
+  const float ratioX = width / size.x, ratioY = height / size.y;
+  const float scale = fit == ImageExtensions::RESCALE_MODE::COVER ? std::max(ratioX, ratioY)
+                                                                  : std::min(ratioX, ratioY);
+  rect.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x * scale);
+  rect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y * scale);
 }
 
 Ref<Transform> FindChildWithName(Transform& transform, std::string_view name) {

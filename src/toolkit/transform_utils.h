@@ -9,6 +9,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "toolkit/image_extensions.h"
+
+namespace cf {
+class RectTransform;
+}
 
 /// Poses, children and name searches of transforms, and small vector conversions. Angles are
 /// Euler degrees, applied Z, then X, then Y. Main thread.
@@ -64,6 +69,11 @@ void DestroyAllChildren(Transform& transform);
 /// A point of the box of this size around the origin: each coordinate is drawn from the engine's
 /// random generator in [-size / 2, size / 2], x first.
 glm::vec3 RandomPointInside(glm::vec3 size);
+
+/// Scales the rectangle's size, keeping its aspect, so that it fits inside (FIT) or covers (COVER)
+/// the box `width` by `height`: both sides by the smaller (FIT) or the larger (COVER) of the box's
+/// ratios to them, as ImageExtensions::Rescale does for pictures. An empty rectangle stays so.
+void Rescale(RectTransform& rect, float width, float height, ImageExtensions::RESCALE_MODE fit);
 
 /// `transform` itself when it has that name; else its first direct child of that name; else the
 /// first match found searching each child's subtree in turn (by the same rule); else null.

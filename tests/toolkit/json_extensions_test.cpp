@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/render/register_types.h"
 
 namespace cf {
 namespace {
@@ -157,6 +160,41 @@ TEST(JSONExtensions, MergingJoinsObjectsAndArraysOrReplacesValues) {
     auto base = Object(R"({"a": 1, "o": {"x": 1}, "l": [1, {"p": 1}], "k": "kept"})");
     const auto added = Object(R"({"a": 2, "o": {"y": 2}, "l": [9, {"q": 2}], "k": null, "n": 3})");
     EXPECT_EQ(JSONExtensions::Merge(*base, *added, replace).ToString(), merged) << replace;
+  }
+}
+
+}  // namespace
+}  // namespace cf
+
+namespace cf {
+namespace {
+
+TEST(JSONExtensions, APictureTravelsAsPngInBase64AndUnreadableBytesGiveNone) {
+  Engine engine{{.echoLog = false}};
+  render::RegisterTypes(engine.Types());
+  Texture2D picture(2, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x) picture.SetPixel(x, y, {x * 0.5f, y * 0.25f, 1, 0.5f + x * 0.25f});
+  picture.Apply();
+
+  const std::shared_ptr<JSONObject> json = JSONExtensions::ConvertToJSON(picture);
+  EXPECT_EQ(json->Keys(), (std::vector<std::string>{"width", "height", "texture"}));
+  EXPECT_EQ((*json)["width"].AsInt(), 2);
+  EXPECT_EQ((*json)["height"].AsInt(), 3);
+  Ref<Texture2D> back = JSONExtensions::ConvertToTexture2D(*json);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Width(), 2);
+  EXPECT_EQ(back->Height(), 3);
+  const auto expected = picture.GetPixels32(), got = back->GetPixels32();
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin(), got.end()));
+
+  // The picture's own size wins over the numbers beside it.
+  json->Set("width", JSONNode::MakeNumber(40));
+  EXPECT_EQ(JSONExtensions::ConvertToTexture2D(*json)->Width(), 2);
+
+  for (const char* text : {"bm90IGEgcGljdHVyZQ==", "not Base64!", ""}) {
+    json->Set("texture", JSONNode::MakeString(text));
+    EXPECT_FALSE(JSONExtensions::ConvertToTexture2D(*json)) << text;
   }
 }
 
