@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "game/camera/cam_manager.h"
+
+namespace cf {
+
+/// Camera tuning: how strong a screen shake of each intensity is, and how many times it goes
+/// back and forth. The game shakes LIGHT (explosions) and STRONG (eruptions, the explosion
+/// boost), so the asset holds at least those two.
+class CameraData final : public Asset {
+ public:
+  struct ShakeValue {
+    static void Describe(TypeBuilder<ShakeValue>& type);
+    CamManager::SHAKE_INTENSITY intensity = CamManager::SHAKE_INTENSITY::LIGHT;
+    float strength = 0;      ///< World units of each push.
+    int32_t shakeCount = 0;  ///< Pushes to each side.
+  };
+
+  static void Describe(TypeBuilder<CameraData>& type);
+
+  /// The first entry for `intensity`, in list order. Throws std::invalid_argument
+  /// "Intensity MEDIUM not found" (with the intensity's name) when there is none.
+  const ShakeValue& GetShakeValue(CamManager::SHAKE_INTENSITY intensity) const;
+
+  std::vector<ShakeValue> shakeValues;
+};
+
+}  // namespace cf

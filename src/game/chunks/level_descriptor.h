@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/scene/template.h"
+
+namespace cf::game::Levels {
+
+/// One test on the endless level's index.
+struct LevelCondition {
+  enum class TYPE {
+    EQUAL = 0,
+    NOT_EQUAL = 1,
+    MOD = 2,
+    NOT_MOD = 3,
+    SUPERIOR = 4,
+    INFERIOR = 5,
+    SUPERIOR_EQUAL = 6,
+    INFERIOR_EQUAL = 7
+  };
+  static void Describe(TypeBuilder<LevelCondition>& type);
+  static void DescribeEnums(TypeRegistry& types);
+
+  /// The same level test as the cities' conditions, with no biome.
+  bool MeetCondition(int32_t level) const;
+
+  TYPE type = TYPE::EQUAL;
+  int32_t levelIndex = 0;
+};
+
+}  // namespace cf::game::Levels
+
+namespace cf::game {
+
+/// The chunks an endless level may be built of at the level indices its conditions allow. Each
+/// chunk template's root carries an AbstractLevelChunk.
+class LevelDescriptor final : public Asset {
+ public:
+  static void Describe(TypeBuilder<LevelDescriptor>& type);
+
+  /// Every condition holds; an empty list passes.
+  bool MeetConditions(int32_t level) const;
+  /// A template drawn uniformly, or null when there is none.
+  Ref<Template> GetRandomChunkTemplate() const;
+  size_t ChunkTemplatesCount() const { return chunkTemplates.size(); }
+
+  std::vector<Ref<Template>> chunkTemplates;
+  std::vector<Levels::LevelCondition> conditions;
+};
+
+}  // namespace cf::game

@@ -1,0 +1,77 @@
+#include "framework/static_data_manager.h"
+#include "game/abilities/abilities_holder.h"
+#include "game/worlds/ability_xp_level_manager.h"
+#include "game/worlds/world_profile.h"
+#include "sample_fixture.h"
+#include "ui/screens/abilities_panel.h"
+
+namespace cf::test {
+namespace {
+
+struct RunSample : SampleScene {};
+
+TEST_F(RunSample, ALevelUpOffersAbilitiesAndATakenOneIsCountedBeforeTheNextWave) {
+  Load("run");
+  const std::string status = "Canvas/SafeArea/Status/";
+  EXPECT_EQ(TextOf(status + "WorldName"), "Ash Valley");
+  Tap("Canvas/SafeArea/Controls/Play");
+  EXPECT_EQ(TextOf(status + "Wave/Count"), "1/3");
+
+  // 30 experience against a goal of 20: run level 1 is passed and the choice opens.
+  Tap("Canvas/SafeArea/Controls/Xp");
+  EXPECT_EQ(TextOf(status + "Xp"), "15/20 XP");
+  Tap("Canvas/SafeArea/Controls/Xp");
+  EXPECT_EQ(TextOf("Canvas/SafeArea/Messages/Text"), "New ability!");
+  Run(2.5);  // the intro after a second, then the reels stop
+  Ref<screens::AbilitesPanel> panel = Find<screens::AbilitesPanel>("Canvas/SafeArea/Abilities");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->PendingCount(), 1);
+  EXPECT_TRUE(panel->Displayed());
+  // The wave's experience waits for the choice.
+  EXPECT_EQ(GetWorld().FindObjectOfType<game::AbilityXpLevelManager>()->PendingXp(), 20);
+  std::vector<std::string> names;
+  for (const Ref<screens::AbilityUI>& slot : panel->Slots()) {
+    ASSERT_TRUE(slot->SelectedAbility());
+    names.push_back(slot->SelectedAbility()->name);
+  }
+  EXPECT_EQ(TextOf("Canvas/SafeArea/Abilities/Slot1/Name"), names[1]);
+  Save("run");
+
+  Tap("Canvas/SafeArea/Abilities/Slot1/Take");
+  Run(2);
+  EXPECT_FALSE(panel->Displayed());
+  EXPECT_EQ(panel->PendingCount(), 0);
+  Ref<game::AbilitiesHolder> holder = GetWorld().FindObjectOfType<game::AbilitiesHolder>();
+  ASSERT_EQ(holder->AppliedAbilities().size(), 1u);
+  EXPECT_EQ(holder->AppliedAbilities()[0]->name, names[1]);
+  EXPECT_EQ(GetWorld().FindObjectOfType<game::AbilityXpLevelManager>()->PendingXp(), 0);
+
+  Tap("Canvas/SafeArea/Controls/NextWave");
+  EXPECT_EQ(TextOf(status + "Wave/Count"), "2/3");
+  Tap("Canvas/SafeArea/Controls/Unlock");
+  EXPECT_EQ(TextOf(status + "WorldName"), "Ember Coast");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(RunSample, ASlotWithNothingToOfferStopsOnAnEmptyReelAndItsButtonDoesNothing) {
+  Load("run");
+  Ref<StaticDatabase> database = StaticDataManager::Instance()->Db();
+  for (TypeData& group : database->typeDatas)
+    if (group.typeName == "AbilityData") group.assets.clear();
+  database->PopulateDict();
+  Tap("Canvas/SafeArea/Controls/Play");
+  Ref<screens::AbilitesPanel> panel = GetWorld().FindObjectOfType<screens::AbilitesPanel>(true);
+  ASSERT_TRUE(panel);
+  panel->DisplayAbilityPanel(false);
+  Run(1.5);
+  for (const Ref<screens::AbilityUI>& slot : panel->Slots()) EXPECT_FALSE(slot->SelectedAbility());
+  EXPECT_EQ(TextOf("Canvas/SafeArea/Abilities/Slot0/Name"), "");
+  Tap("Canvas/SafeArea/Abilities/Slot0/Take");
+  Run(1.5);
+  EXPECT_TRUE(panel->Displayed());
+  EXPECT_TRUE(GetWorld().FindObjectOfType<game::AbilitiesHolder>()->AppliedAbilities().empty());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace cf::test
