@@ -14,19 +14,19 @@ namespace cf {
 /// keyFilePassword and passPhrase are secrets: nothing prints a Settings or writes those two
 /// anywhere, and code that reports settings must leave them out.
 struct Settings {
-  std::string backendUrl;                  ///< The back-end API.
-  std::string publishingUrl;               ///< The publishing-account service.
-  std::string logCollectorUrl;             ///< Where staff devices upload their logs.
-  std::string mediaAliasUrl;               ///< Media downloads by alias.
-  std::string mediaRegionUrl;              ///< Media downloads by region.
-  std::string pubSubUrl;                   ///< The publish/subscribe topic of analytics events.
-  std::string tokenUrl;                    ///< Where the service account's access token comes from.
-  std::string pubSubScope;                 ///< The access scope asked for with the token.
-  std::string serviceAccount;              ///< The service account's e-mail address.
-  std::string keyFile;                     ///< The service account's PKCS#12 key file.
-  std::string keyFilePassword;             ///< Secret: opens the key file.
-  std::string dataFolder;                  ///< The read-only data folder.
-  std::string passPhrase;                  ///< Secret: derives the key of encrypted text.
+  std::string backendUrl;       ///< The back-end API.
+  std::string publishingUrl;    ///< The publishing-account service.
+  std::string logCollectorUrl;  ///< Where staff devices upload their logs.
+  std::string mediaAliasUrl;    ///< Media downloads by alias.
+  std::string mediaRegionUrl;   ///< Media downloads by region.
+  std::string pubSubUrl;        ///< The publish/subscribe service; topic routes follow it.
+  std::string tokenUrl;         ///< Where the service account's access token comes from.
+  std::string pubSubScope;      ///< The access scope asked for with the token.
+  std::string serviceAccount;   ///< The service account's e-mail address.
+  std::string keyFile;          ///< The service account's key file, in <dataFolder>/PubSubGCP.
+  std::string keyFilePassword;  ///< Secret: opens the key file.
+  std::string dataFolder;       ///< The read-only data folder.
+  std::string passPhrase;       ///< Secret: derives the key of encrypted text.
   std::vector<std::string> staffAccounts;  ///< Accounts that get the staff console.
 };
 

@@ -44,6 +44,26 @@ void ParticleStep(benchmark::State& state, int particles) {
 }
 
 void LavaEngine(benchmark::State& state) { ParticleStep(state, 10'000); }
+
+/// As lava/engine, while one building sinks into the ground each frame, as a burned one does:
+/// the grid follows a moving collider.
+void LavaEngineSinking(benchmark::State& state) {
+  LavaBench bench(10'000);
+  ParticleWorld& world = ParticleWorld::Of(bench.engine);
+  Transform& sinking = bench.scene.boxes.front()->GetTransform();
+  const glm::vec3 start = sinking.Position();
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 300 == 0) {
+      state.PauseTiming();
+      bench.scene.lava->SetParticles(bench.scene.start);
+      state.ResumeTiming();
+    }
+    sinking.SetPosition(start - glm::vec3(0, 0.01f * static_cast<float>(frame % 300), 0));
+    world.Step(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations() * 10'000);  // particles a second
+}
 void LavaEngine40k(benchmark::State& state) { ParticleStep(state, 40'000); }
 
 /// The same particles' motion over one frame, each swept as a ball through Bullet's world.
@@ -63,6 +83,7 @@ void LavaBulletSweep(benchmark::State& state) {
 }
 
 BENCHMARK(LavaEngine)->Name("lava/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(LavaEngineSinking)->Name("lava/engine_sinking")->Unit(benchmark::kMicrosecond);
 BENCHMARK(LavaEngine40k)->Name("lava/engine_40k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(LavaBulletSweep)->Name("lava/bullet_sweep")->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,101 @@
+// Runs the playtest bot as CI does.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "support/temp_dir.h"
+
+namespace cf {
+namespace {
+
+struct Outcome {
+  int code;
+  std::vector<std::string> lines;  ///< Standard output, line by line.
+  std::string log;                 ///< Standard error.
+};
+
+Outcome Playtest(const std::string& arguments) {
+  const char* program = std::getenv("CF_PLAYTEST");
+  test::TempDir scratch;
+  const std::string log = (scratch / "log").string();
+  // The GPU driver's few allocations at exit are not the program's leaks.
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") +
+                              (program ? program : "cinderfall-playtest") + " " + arguments +
+                              " 2>" + log;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 256> buffer;
+  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    output.append(buffer.data(), read);
+  const int status = pclose(pipe);
+  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  FILE* errors = std::fopen(log.c_str(), "r");
+  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), errors))
+    run.log.append(buffer.data(), read);
+  std::fclose(errors);
+  return run;
+}
+
+TEST(Playtest, AnswersItsFlagsAndRefusesABadOneInOneLine) {
+  const Outcome help = Playtest("--help");
+  EXPECT_EQ(help.code, 0);
+  std::string text;
+  for (const std::string& line : help.lines) text += line + "\n";
+  for (const char* flag : {"--levels", "--seed", "--data-dir", "--settings", "--idle", "--no-shop",
+                           "--staff", "--max-seconds", "--shots"})
+    EXPECT_NE(text.find(flag), std::string::npos) << flag;
+
+  for (const char* bad : {"--bogus", "--levels 0", "--max-seconds -3", "--seed x"}) {
+    const Outcome run = Playtest(bad);
+    EXPECT_EQ(run.code, 2) << bad;
+    EXPECT_TRUE(run.lines.empty()) << bad;
+    EXPECT_EQ(run.log.rfind("cinderfall-playtest: ", 0), 0u) << run.log;
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << run.log;
+  }
+}
+
+TEST(Playtest, PrintsOneLineOfJSONForEachCityWithEveryKeyInOrder) {
+  const Outcome run = Playtest("--idle --max-seconds 2 --seed 3");
+  ASSERT_EQ(run.lines.size(), 1u) << run.log;
+  const JSONPtr line = JSONNode::Parse(run.lines[0]);
+  ASSERT_TRUE(line->IsObject()) << run.lines[0];
+  EXPECT_EQ(line->Keys(),
+            (std::vector<std::string>{"level", "city", "biome", "won", "seconds", "progress",
+                                      "coins", "boosts", "errors", "warnings"}));
+  EXPECT_TRUE((*line)["won"].IsBoolean());
+  EXPECT_FALSE((*line)["won"].AsBool()) << "an idle bot wins nothing";
+  EXPECT_EQ(run.code, 1) << "a city not won is a failed playtest";
+  EXPECT_EQ(run.log.find("cannot load scene"), std::string::npos) << "the first city loads";
+}
+
+TEST(Playtest, PrintsTheSameLinesFromOneSeedWithOrWithoutPictures) {
+  const Outcome first = Playtest("--max-seconds 12 --seed 11");
+  const Outcome second = Playtest("--max-seconds 12 --seed 11");
+  ASSERT_FALSE(first.lines.empty()) << first.log;
+  EXPECT_EQ(first.lines, second.lines);
+
+  test::TempDir shots;
+  const Outcome drawn = Playtest("--max-seconds 12 --seed 11 --shots " + shots.Path().string());
+  EXPECT_EQ(drawn.lines, first.lines);
+  for (const char* picture : {"city1_home.png", "city1_play_010s.png"}) {
+    std::ifstream file(shots / picture, std::ios::binary);
+    std::string signature(8, '\0');
+    file.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << picture;
+  }
+}
+
+}  // namespace
+}  // namespace cf

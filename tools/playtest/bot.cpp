@@ -1,0 +1,164 @@
+#include "playtest/bot.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/json.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/upgrade_profile.h"
+#include "game/destruction/map_manager.h"
+#include "game/game_over/game_over_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/volcano_profile_manager.h"
+#include "game/volcano/volcano.h"
+#include "startup/flow_ids.h"
+#include "startup/gameflow.h"
+
+namespace cf::playtest {
+
+namespace {
+/// The button on Home that starts play.
+constexpr const char* kEruptButton = "Screens/SafeArea/Flow/Home/Erupt/Button";
+
+std::string Quoted(std::string text) { return JSONNode::MakeString(std::move(text))->ToString(); }
+}  // namespace
+
+std::string CityReport::ToJsonLine() const {
+  return fmt::format(
+      R"({{"level":{},"city":{},"biome":{},"won":{},"seconds":{:.2f},"progress":{:.4f},)"
+      R"("coins":{},"boosts":{},"errors":{},"warnings":{}}})",
+      level, Quoted(city), Quoted(biome), won, seconds, progress, coins, boosts, errors, warnings);
+}
+
+Bot::Bot(Engine& engineToPlay, BotOptions botOptions, std::function<void()> stepFrame,
+         std::function<void(const std::string&)> saveShot)
+    : engine(engineToPlay),
+      options(botOptions),
+      step(std::move(stepFrame)),
+      shot(std::move(saveShot)) {
+  if (Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>()) {
+    levels->startLevelLoadingEvent.Add(this, [this] { levelLoaded = false; });
+    levels->levelLoadedEvent.Add(this, [this] { levelLoaded = true; });
+  }
+}
+
+Bot::~Bot() {
+  if (Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>()) {
+    levels->startLevelLoadingEvent.RemoveAll(this);
+    levels->levelLoadedEvent.RemoveAll(this);
+  }
+}
+
+int Bot::CurrentState() const {
+  Ref<GameFlow> flow = GameFlow::Instance();
+  const GameState* state = flow ? flow->CurrentState() : nullptr;
+  return state ? state->id : 0;
+}
+
+std::optional<glm::vec2> Bot::WhereDrawn(const char* path) const {
+  Ref<SceneObject> object = World::Of(engine).Find(path);
+  Ref<RectTransform> rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  const auto corners = rect->GetWorldCorners();
+  return glm::vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+}
+
+glm::vec2 Bot::ScreenMiddle() const {
+  const DeviceInfo& device = engine.Options().device;
+  return {device.screenWidth / 2.0f, device.screenHeight / 2.0f};
+}
+
+bool Bot::StepUntil(const std::function<bool()>& done, double seconds) {
+  const double end = engine.Time().Time() + seconds;
+  while (!done()) {
+    if (engine.Time().Time() >= end || engine.QuitRequested()) return false;
+    step();
+  }
+  return true;
+}
+
+void Bot::Tap(glm::vec2 at) {
+  Input& input = Input::Of(engine);
+  input.QueueDown(at);
+  step();
+  input.QueueUp(at);
+  step();
+}
+
+void Bot::Release() {
+  if (!held) return;
+  Input::Of(engine).QueueUp(*held);
+  held.reset();
+}
+
+void Bot::Steer() {}
+
+CityReport Bot::PlayCity() {
+  const Log& log = engine.Logger();
+  const int64_t errorsBefore = log.ErrorCount(), warningsBefore = log.WarningCount();
+  const std::string prefix = fmt::format("city{}_", ++cityIndex);
+  CityReport report;
+  World& world = World::Of(engine);
+  Ref<game::LevelManager> levels = world.FindObjectOfType<game::LevelManager>();
+  Ref<VolcanoProfileManager> profile = world.FindObjectOfType<VolcanoProfileManager>();
+
+  const bool ready =
+      StepUntil([&] { return levelLoaded && CurrentState() == GameStates::Home; }, 30);
+  if (profile) report.level = profile->Level();
+  if (levels && levels->CurrentLevel()) {
+    report.city = levels->CurrentLevel()->cityName;
+    if (report.city.empty()) report.city = levels->CurrentLevel()->Path();
+  }
+  if (levels && levels->CurrentBiome()) report.biome = levels->CurrentBiome()->biomeName;
+  if (ready) {
+    StepUntil([] { return false; }, 2.2);  // the loading overlay fades out
+    shot(prefix + "home");
+    // Home's button, pressed again until play starts: the loading overlay takes it at first.
+    for (int press = 0; press < 20 && CurrentState() == GameStates::Home; ++press) {
+      Tap(WhereDrawn(kEruptButton).value_or(ScreenMiddle()));
+      StepUntil([&] { return CurrentState() != GameStates::Home; }, 0.25);
+    }
+
+    const double start = engine.Time().Time();
+    std::optional<double> wonAt;
+    double nextShot = start + 10;
+    while (CurrentState() == GameStates::InGame &&
+           engine.Time().Time() - start < options.maxSeconds && !engine.QuitRequested()) {
+      if (!options.idle) Steer();
+      step();
+      if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon))
+        wonAt = engine.Time().Time();
+      if (engine.Time().Time() >= nextShot) {
+        shot(fmt::format("{}play_{:03.0f}s", prefix, engine.Time().Time() - start));
+        nextShot += 10;
+      }
+    }
+    Release();
+    report.won = CurrentState() == GameStates::GameOver;
+    report.seconds = (wonAt ? *wonAt : engine.Time().Time()) - start;
+  }
+  if (levels) {
+    if (Ref<game::MapManager> map = levels->CurrentMapManager())
+      report.progress = map->MapDestructionCoef();
+    if (Ref<game::Volcano> volcano = levels->CurrentVolcano())
+      report.boosts = volcano->BoostLavaCount() + volcano->BoostExplosionCount() +
+                      volcano->BoostEarthquakeCount();
+  }
+  if (Ref<UpgradeProfile> wallet = UpgradeProfile::Instance()) report.coins = wallet->Data().coins;
+
+  if (report.won) {
+    // The results, then on to the next city, as a player who has seen them does.
+    StepUntil([] { return false; }, 1);
+    shot(prefix + "game_over");
+    levelLoaded = false;  // the tap changes the city: wait for the next one to load
+    Tap(ScreenMiddle());
+    StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
+  }
+  report.errors = log.ErrorCount() - errorsBefore;
+  report.warnings = log.WarningCount() - warningsBefore;
+  return report;
+}
+
+}  // namespace cf::playtest

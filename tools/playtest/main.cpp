@@ -1,0 +1,198 @@
+// cinderfall-playtest: the shipped game on a stepped clock with no window, played by a bot
+// through the pointer alone. One JSON line a city on standard output, the log on standard
+// error; exits 0 only when every city was won and nothing logged an error.
+
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/game_start.h"
+#include "engine/core/engine.h"
+#include "engine/platform/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/scene/world.h"
+#include "playtest/bot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 540, kScreenHeight = 960;
+/// The wall clock at the start of every run, in Unix milliseconds: runs from one seed match.
+constexpr int64_t kStartMilliseconds = 1'767'000'000'000;
+
+struct Options {
+  int levels = 1;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string settings;
+  bool idle = false;
+  bool noShop = false;
+  bool staff = false;
+  double maxSeconds = 180;
+  std::string shots;
+};
+
+/// Accepts a number above 0.
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+      try {
+        if (std::stod(text) > 0) return "";
+      } catch (const std::exception&) {
+      }
+      return "expected a number above 0, not " + text;
+    },
+    "POSITIVE");
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  CLI::App app{"Plays Cinderfall with a bot, on a stepped clock and with no window.",
+               "cinderfall-playtest"};
+  app.add_option("--levels", options.levels, "Cities to play")
+      ->check(kPositive)
+      ->capture_default_str();
+  app.add_option("--seed", options.seed, "Seed of the game's random generator")
+      ->capture_default_str();
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder of the player's data (default: a new empty one, removed at the end)");
+  app.add_option("--settings", options.settings,
+                 "Settings file (default: $XDG_CONFIG_HOME/cinderfall/settings.json)");
+  app.add_flag("--idle", options.idle, "Start the level, then never touch");
+  app.add_flag("--no-shop", options.noShop, "Never buy a boost");
+  app.add_flag("--staff", options.staff, "Play as a staff device");
+  app.add_option("--max-seconds", options.maxSeconds, "Game time for each city")
+      ->check(kPositive)
+      ->capture_default_str();
+  app.add_option("--shots", options.shots,
+                 "Folder for PNGs of each screen and of the play (draws offscreen)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    std::exit(app.exit(help));
+  } catch (const CLI::ParseError& error) {
+    fmt::print(stderr, "cinderfall-playtest: {} (see cinderfall-playtest --help)\n", error.what());
+    std::exit(2);
+  }
+  return options;
+}
+
+/// A new empty folder, removed with its contents at the end of the scope.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "cinderfall-playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  fs::path path;
+};
+
+/// The screen as drawn, written as <folder>/<name>.png.
+void SaveScreen(const fs::path& folder, const std::string& name, cf::Window& window) {
+  const glm::ivec2 size = window.DrawableSize();
+  cf::Texture2D pixels(size.x, size.y);
+  cf::Graphics::SetActiveTarget(nullptr);
+  cf::Graphics::ReadPixels(pixels, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)},
+                           0, 0);
+  const std::vector<uint8_t> png = pixels.EncodeToPNG();
+  std::ofstream(folder / (name + ".png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+int Run(const Options& options) {
+  const cf::Settings settings = cf::app::ReadSettings(options.settings);
+  std::optional<ScratchFolder> scratch;
+  if (options.dataDir.empty()) scratch.emplace();
+  const fs::path dataFolder = scratch ? scratch->path : fs::path(options.dataDir);
+  fs::create_directories(dataFolder);
+
+  // Pictures need a GPU; the offscreen driver gives one with no display.
+  std::unique_ptr<cf::Window> window;
+  if (!options.shots.empty()) {
+    fs::create_directories(options.shots);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    window = std::make_unique<cf::Window>(
+        cf::WindowOptions{.width = kScreenWidth, .height = kScreenHeight, .hidden = true});
+  }
+
+  int64_t now = kStartMilliseconds;
+  constexpr double kFrame = 1.0 / 60;
+  cf::EngineOptions engineOptions;
+  engineOptions.dataFolder = dataFolder;
+  engineOptions.assetsFolder = cf::app::AssetsFolder();
+  engineOptions.generatedAssetsFolder = cf::app::GeneratedAssetsFolder();
+  engineOptions.seed = options.seed;
+  engineOptions.wallClock = [&now] { return now; };
+  if (window) window->FillDeviceInfo(engineOptions.device);
+  engineOptions.device.screenWidth = window ? window->DrawableSize().x : kScreenWidth;
+  engineOptions.device.screenHeight = window ? window->DrawableSize().y : kScreenHeight;
+  engineOptions.device.installMode =
+      options.staff ? cf::InstallMode::DeveloperBuild : cf::app::kInstallMode;
+
+  cf::Engine engine(std::move(engineOptions));
+  engine.Time().SetTargetFrameRate(60);
+  cf::app::RegisterLibraries(engine, settings);
+  cf::app::LoadFirstScene(engine, cf::app::kFirstScene);
+
+  // The software renderer takes a tenth of a second a frame: only the frames asked for are drawn,
+  // with the GPU attached for them alone, so that pictures change nothing of the run.
+  int frame = 0;
+  std::string wantedShot;
+  cf::RenderSystem& render = cf::RenderSystem::Of(engine);
+  auto step = [&] {
+    const bool draw = window && !wantedShot.empty();
+    if (draw) render.AttachDevice(window->Samples());
+    engine.Step(kFrame);
+    if (draw) {
+      SaveScreen(options.shots, wantedShot, *window);
+      render.DetachDevice();
+      wantedShot.clear();
+    }
+    ++frame;
+    now = kStartMilliseconds + frame * 1000 / 60;
+  };
+  auto shot = [&](const std::string& name) { wantedShot = name; };
+  cf::playtest::Bot bot(engine,
+                        {.idle = options.idle,
+                         .shop = !options.noShop,
+                         .maxSeconds = options.maxSeconds,
+                         .frameSeconds = kFrame},
+                        step, shot);
+  bool allWon = true;
+  for (int city = 0; city < options.levels && allWon; ++city) {
+    const cf::playtest::CityReport report = bot.PlayCity();
+    fmt::print("{}\n", report.ToJsonLine());
+    std::fflush(stdout);
+    allWon = report.won;
+  }
+  // Quitting first counts as losing focus, as it does for the game.
+  cf::World::Of(engine).SetFocus(false);
+  const bool clean = engine.Logger().ErrorCount() == 0;
+  return allWon && clean ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ReadOptions(argc, argv);
+  try {
+    return Run(options);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "cinderfall-playtest: {}\n", error.what());
+    return 1;
+  }
+}
