@@ -39,7 +39,8 @@ class CityError : public std::runtime_error {
 struct CityMap {
   std::string file;  ///< How faults name it.
   std::string name;
-  std::string biome;
+  std::string biome;  ///< One of the catalogue's biomes; empty: the catalogue's own choices.
+  int biomeLine = 0, biomeColumn = 0;  ///< Where the map names its biome, for faults.
   float cell = 4;             ///< Metres of a cell on a side.
   uint64_t seed = 1;          ///< Picks models and turns; the same seed builds the same scene.
   float winPercentage = 100;  ///< Share of the city's weight that counts as all of it.
