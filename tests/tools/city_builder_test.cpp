@@ -125,8 +125,8 @@ std::string WithSnow() {
 
 TEST(CityBuilder, ABiomeReplacesWhatItNamesAndAddsItsOwnLetters) {
   const auto build = [](const std::string& header) {
-    return JSONNode::Parse(
-        BuildCityScene(ReadCityMap(header + "---\nH#I\nVV.\n", "tiny.city"), WithSnow(), "cat.json"));
+    return JSONNode::Parse(BuildCityScene(ReadCityMap(header + "---\nH#I\nVV.\n", "tiny.city"),
+                                          WithSnow(), "cat.json"));
   };
   const JSONPtr snow = build("name: Tiny\nbiome: Snow\n");
   const JSONNode& objects = (*snow)["objects"];

@@ -80,7 +80,8 @@ class CatalogueReader {
         const JSONNode& biome = Object(biomes[name], biomes, "biome");
         Keys(biome, {"scene", "cars", "letters"});
         Catalogue own = catalogue;
-        if (!biome["scene"].IsAbsent()) ReadScene(Object(biome["scene"], biome, "scene"), own, false);
+        if (!biome["scene"].IsAbsent())
+          ReadScene(Object(biome["scene"], biome, "scene"), own, false);
         if (!biome["cars"].IsAbsent()) ReadCars(Object(biome["cars"], biome, "cars"), own, false);
         if (!biome["letters"].IsAbsent())
           ReadLetters(Object(biome["letters"], biome, "letters"), own);
@@ -130,9 +131,8 @@ class CatalogueReader {
                                 "the road's",
                                 key));
       const auto had = catalogue.letters.find(key[0]);
-      catalogue.letters[key[0]] =
-          ReadLetter(entry, catalogue.groups,
-                     had == catalogue.letters.end() ? nullptr : &had->second);
+      catalogue.letters[key[0]] = ReadLetter(
+          entry, catalogue.groups, had == catalogue.letters.end() ? nullptr : &had->second);
     }
   }
 
