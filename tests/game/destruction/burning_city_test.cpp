@@ -87,7 +87,7 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
   // Two houses explode: their blocks catch fire from them; a while later a landmark goes too.
   Ref<Destructible> first = Piece("Map/Buildings/House 1");
   Ref<Destructible> second = Piece("Map/Buildings/House 40");
-  Ref<Destructible> landmark = Piece("Map/Targets/Landmark 3");
+  Ref<Destructible> landmark = Piece("Map/Targets/Landmark 2");
   ASSERT_TRUE(first && second && landmark);
   first->Earthquaked();
   second->Earthquaked();
