@@ -82,13 +82,20 @@ if [[ ${1:-} == --inside ]]; then
 
   enter "Inspect Game Object"
   expect_log 'Console: pressed "Inspect Game Object"'
-  enter "Name = Volcano"
-  expect_log 'Console: Name = Volcano'
-  sleep 1
-  shot search
   # The city's volcano, placed from its template as "Volcano 1" (the loading screen has a picture
-  # named so too).
-  enter "Volcano 1"
+  # named so too). The city may still be loading: search again until the volcano is listed.
+  for attempt in $(seq 10); do
+    enter "Name = Volcano"
+    expect_log 'Console: Name = Volcano' "$attempt"
+    ((attempt == 1)) && sleep 1 && shot search
+    enter "Volcano 1"
+    for _ in $(seq 100); do
+      grep -qF 'Console: pressed "Volcano 1"' "$log" && break 2
+      (($(grep -cF 'Console: no row "Volcano 1"' "$log") >= attempt)) && break
+      sleep 0.1
+    done
+    sleep 1
+  done
   expect_log 'Console: pressed "Volcano 1"'
   enter "Volcano > Volcano Variables"
   expect_log 'Console: "Volcano Variables" is open'
