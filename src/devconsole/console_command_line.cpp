@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "devconsole/console_view.h"
@@ -43,6 +44,14 @@ void AppendUtf8(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+/// Whether all of `text` reads as a number, as a number input lets one type.
+bool IsNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
 }
 
 /// Whether the plain, lowered `label` is named by `name`: all of it, or its end after a blank or
@@ -107,6 +116,10 @@ void Use(ViewItem& row, const std::string& shown) {
 void Enter(ViewItem& row, const std::string& shown, const std::string& text) {
   switch (row.kind) {
     case ViewItem::Kind::TextInput:
+      if (row.numeric && !IsNumber(text)) {
+        Say("\"" + shown + "\" takes a number, not \"" + text + "\"");
+        return;
+      }
       row.text = text;
       Say(shown + " = " + text);
       if (row.onEdit) row.onEdit(text);

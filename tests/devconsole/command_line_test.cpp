@@ -109,6 +109,7 @@ TEST_F(CommandLineTest, LinesThatNameNothingUsableSayWhyAndChangeNothing) {
   EXPECT_THAT(logged, Contains(HasSubstr("takes true or false")));
   f.console.RunLine("pressure = lots");
   EXPECT_EQ(gauge->pressure, 5);
+  EXPECT_THAT(logged, Contains(HasSubstr("\"pressure\" takes a number, not \"lots\"")));
 }
 
 TEST(FindRowByName, PrefersWholeLabelsThenEndsAfterABlankOrASlash) {
