@@ -93,6 +93,11 @@ TEST_F(AssetBundleExtensionsTest, TakesAssetsOutOfABundleOnlyWhenItHasThem) {
   EXPECT_FALSE(missing);
   EXPECT_THROW(AssetBundleExtensions::TryGetObject(*bundle, "recipes/burnt.json", missing),
                ContentError);
+
+  bundle->Unload();
+  EXPECT_FALSE(AssetBundleExtensions::TryGetObject(*bundle, "recipes/lava_cake.json", again));
+  EXPECT_FALSE(bundle->LoadAsset<Recipe>("recipes/lava_cake.json"));
+  EXPECT_EQ(recipe->heat, 900);  // what was taken out stays
 }
 
 TEST_F(AssetBundleExtensionsTest, AsynchronousLoadsFinishAtTheNextFrame) {

@@ -46,8 +46,11 @@ class AssetBundle final : public Asset {
   /// the request.
   AssetBundleRequest LoadAssetAsync(std::string_view name, const TypeInfo& wanted);
 
-  /// Lets the entries go; later loads find nothing. Assets already loaded stay.
-  void Unload() { entries.clear(); }
+  /// Lets the entries go; later loads find nothing. Assets already loaded stay alive.
+  void Unload() {
+    entries.clear();
+    loadedAssets.clear();
+  }
 
  private:
   std::unique_ptr<Asset> Read(const std::string& name, const std::string& bytes,
