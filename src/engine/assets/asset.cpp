@@ -130,13 +130,9 @@ Assets::Assets(Engine& owner)
   AddLoader(".json",
             [](Assets& assets, const std::string&, const std::filesystem::path& file,
                const TypeInfo& wanted) -> std::unique_ptr<Asset> {
-              ContentReader reader(assets, file.generic_string());
               const std::optional<std::string> text = ReadFileText(file);
-              if (!text) reader.FailAt({}, "the file cannot be read");
-              const JSONPtr json = reader.Parse(*text);
-              std::unique_ptr<Asset> asset = MakeJSONAsset(reader, *json, wanted);
-              if (asset) asset->ReadJSON(*json->AsObject(), reader);
-              return asset;
+              if (!text) throw ContentError(file.generic_string(), {}, "the file cannot be read");
+              return assets.ReadJSON(*text, file.generic_string(), wanted);
             });
 }
 
@@ -209,22 +205,41 @@ Ref<Asset> Assets::Load(std::string_view path, const TypeInfo& wanted) {
   loading.pop_back();
   if (!made) return nullptr;
 
+  const Ref<Asset> ref = AdoptLoaded(std::move(made), key, key);
+  return ref->Type().IsA(wanted) ? ref : nullptr;
+}
+
+std::unique_ptr<Asset> Assets::ReadJSON(std::string_view text, const std::string& file,
+                                        const TypeInfo& wanted) {
+  ContentReader reader(*this, file);
+  const JSONPtr json = reader.Parse(text);
+  std::unique_ptr<Asset> asset = MakeJSONAsset(reader, *json, wanted);
+  if (asset) asset->ReadJSON(*json->AsObject(), reader);
+  return asset;
+}
+
+Ref<Asset> Assets::AddLoaded(std::unique_ptr<Asset> asset, std::string name) {
+  return AdoptLoaded(std::move(asset), {}, std::move(name));
+}
+
+Ref<Asset> Assets::AdoptLoaded(std::unique_ptr<Asset> made, const std::string& path,
+                               std::string name) {
   const TypeInfo* type = engine.Types().Find(std::type_index(typeid(*made)));
   if (!type)
     throw std::logic_error(std::string("asset type is not registered: ") + typeid(*made).name());
   auto& adopted = static_cast<Asset&>(engine.Objects().Adopt(std::move(made), *type));
   const Ref<Asset> ref(&adopted);
-  adopted.path = key;
-  adopted.SetName(key);
+  adopted.path = path;
+  adopted.SetName(std::move(name));
   try {
     adopted.OnLoaded();
   } catch (...) {
     engine.Objects().Remove(ref.Id());
     throw;
   }
-  byPath[key] = ref;
+  if (!path.empty()) byPath[path] = ref;
   loaded.push_back(ref);
-  return type->IsA(wanted) ? ref : nullptr;
+  return ref;
 }
 
 Ref<Asset> Assets::Add(std::unique_ptr<Asset> asset, const TypeInfo& type, std::string path) {

@@ -110,6 +110,14 @@ class Assets {
         .template As<T>();
   }
   Ref<Asset> Add(std::unique_ptr<Asset> asset, const TypeInfo& type, std::string path);
+
+  /// Makes the asset that a JSON text describes, as an asset file is read (`file` names it in
+  /// faults), not yet adopted; null when the text holds no `wanted`. Throws ContentError.
+  std::unique_ptr<Asset> ReadJSON(std::string_view text, const std::string& file,
+                                  const TypeInfo& wanted);
+  /// Adopts an asset read from outside the assets folder, with no path, under `name`, and runs
+  /// its OnLoaded; when that throws, the asset goes again and the exception passes on.
+  Ref<Asset> AddLoaded(std::unique_ptr<Asset> asset, std::string name);
   /// A new empty asset of type T, adopted, with no path.
   template <class T>
   Ref<T> Create() {
@@ -133,6 +141,9 @@ class Assets {
   Engine& GetEngine() const { return engine; }
 
  private:
+  /// Adopts a loaded asset under `path` (empty: none) and `name`, and runs its OnLoaded.
+  Ref<Asset> AdoptLoaded(std::unique_ptr<Asset> made, const std::string& path, std::string name);
+
   Engine& engine;
   std::filesystem::path folder;
   std::filesystem::path generatedFolder;

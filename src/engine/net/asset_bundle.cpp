@@ -17,15 +17,6 @@ namespace cf {
 
 namespace {
 
-/// Reads a bundled asset as the asset files are read: through its own ReadJSON and OnLoaded,
-/// which only a derived class may name.
-struct BundledAssetReading final : Asset {
-  static void ReadFields(Asset& asset, const JSONObject& json, ContentReader& reader) {
-    (asset.*&BundledAssetReading::ReadJSON)(json, reader);
-  }
-  static void Loaded(Asset& asset) { (asset.*&BundledAssetReading::OnLoaded)(); }
-};
-
 /// Loads asked for in a frame, run at the start of the next one with the other loads.
 class BundleLoads {
  public:
@@ -43,29 +34,6 @@ class BundleLoads {
 
   std::vector<std::function<void()>> pending;
 };
-
-/// The new, empty asset that the JSON object `json` describes, when it is a `wanted`.
-std::unique_ptr<Asset> MakeAsset(ContentReader& reader, const JSONNode& json,
-                                 const TypeInfo& wanted) {
-  TypeRegistry& types = reader.types;
-  if (!json.IsObject()) reader.Fail(json, "expected an object of an asset's \"type\" and fields");
-  const TypeInfo* type = &wanted;
-  const JSONNode* typeAt = &json;
-  if (const JSONPtr named = json.Get("type")) {
-    typeAt = named.get();
-    if (!named->IsString()) reader.Fail(*named, "expected the full name of an asset type");
-    type = types.Find(named->Value());
-    if (!type) reader.Fail(*named, fmt::format("no type is named '{}'", named->Value()));
-    if (!type->IsA(types.Get<Asset>()))
-      reader.Fail(*named, fmt::format("{} is no asset type", type->FullName()));
-    if (!type->IsA(wanted)) return nullptr;
-  }
-  std::unique_ptr<Object> made = type->NewObject();
-  if (!made)
-    reader.Fail(*typeAt, fmt::format("{} cannot be made (it is abstract); name a \"type\"",
-                                     type->FullName()));
-  return std::unique_ptr<Asset>(dynamic_cast<Asset*>(made.release()));
-}
 
 }  // namespace
 
@@ -132,11 +100,7 @@ std::unique_ptr<Asset> AssetBundle::Read(const std::string& name, const std::str
   Engine& engine = Engine::Current();
   const std::string file = name + " (in a bundle)";
   if (name.ends_with(".json")) {
-    ContentReader reader(engine.Static<Assets>(), file);
-    const JSONPtr json = reader.Parse(bytes);
-    std::unique_ptr<Asset> asset = MakeAsset(reader, *json, wanted);
-    if (asset) BundledAssetReading::ReadFields(*asset, *json->AsObject(), reader);
-    return asset;
+    return engine.Static<Assets>().ReadJSON(bytes, file, wanted);
   }
   if (name.ends_with(".png")) {
     if (!engine.Types().Get<Texture2D>().IsA(wanted)) return nullptr;
@@ -157,18 +121,8 @@ Ref<Asset> AssetBundle::LoadAsset(std::string_view name, const TypeInfo& wanted)
   std::unique_ptr<Asset> made = Read(entry->first, entry->second, wanted);
   if (!made) return nullptr;
 
-  Engine& engine = Engine::Current();
-  const TypeInfo* type = engine.Types().Find(std::type_index(typeid(*made)));
-  if (!type)
-    throw std::logic_error(std::string("asset type is not registered: ") + typeid(*made).name());
-  const Ref<Asset> asset = engine.Static<Assets>().Add(std::move(made), *type, {});
-  asset->SetName(entry->first);
-  try {
-    BundledAssetReading::Loaded(*asset);
-  } catch (...) {
-    engine.Objects().Remove(asset.Id());
-    throw;
-  }
+  const Ref<Asset> asset =
+      Engine::Current().Static<Assets>().AddLoaded(std::move(made), entry->first);
   loadedAssets[entry->first] = asset;
   return asset;
 }
