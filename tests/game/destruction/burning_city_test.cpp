@@ -84,13 +84,16 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
   EXPECT_EQ(map->TargetDestructibleCount(), 15);
   EXPECT_GT(cars, 10);
 
-  // Two houses explode: their blocks catch fire from them; a while later a landmark goes too.
+  // Three houses explode: their blocks catch fire from them; a while later a landmark goes too.
+  // (A burned house may collapse, by chance: three leave one standing in ash.)
   Ref<Destructible> first = Piece("Map/Buildings/House 1");
   Ref<Destructible> second = Piece("Map/Buildings/House 40");
+  Ref<Destructible> third = Piece("Map/Buildings/House 90");
   Ref<Destructible> landmark = Piece("Map/Targets/Landmark 3");
-  ASSERT_TRUE(first && second && landmark);
+  ASSERT_TRUE(first && second && third && landmark);
   first->Earthquaked();
   second->Earthquaked();
+  third->Earthquaked();
   Seconds(3);
   landmark->Earthquaked();
   Seconds(1.4f);
