@@ -306,8 +306,10 @@ CityReport Bot::PlayCity() {
            engine.Time().Time() - start < options.maxSeconds && !engine.QuitRequested()) {
       if (!options.idle) Steer();
       step();
-      if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon))
+      if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon)) {
         wonAt = engine.Time().Time();
+        shot(prefix + "win");
+      }
       if (engine.Time().Time() >= nextShot) {
         shot(fmt::format("{}play_{:03.0f}s", prefix, engine.Time().Time() - start));
         nextShot += 10;
