@@ -210,7 +210,8 @@ void Bot::MapStreets() {
   const glm::vec3 at = target->GetTransform().Position();
   const GroundBox goal = target->col ? footprint(target->col->Bounds())
                                      : GroundBox{{at.x - 1, at.z - 1}, {at.x + 1, at.z + 1}};
-  streets->MeasureTo({goal.low - kClearance, goal.high + kClearance});
+  // The way ends on the target itself, so that the finger presses the lava against its walls.
+  streets->MeasureTo(goal);
   framesSinceMapped = 0;
 }
 
