@@ -103,7 +103,7 @@ TEST(Playtest, PrintsTheSameLinesFromOneSeedWithOrWithoutPictures) {
 /// a second run on the same data folder starts at the next level. Left alone for as long, the
 /// lava does not win it.
 TEST(Playtest, WinsTheFirstCityAndARestartFindsTheNextLevel) {
-  constexpr double kLimit = 120;
+  constexpr double kLimit = 90;
   test::TempDir data;
   const std::string folder = " --data-dir " + data.Path().string();
   const Outcome played = Playtest(fmt::format("--max-seconds {} --seed 1", kLimit) + folder);
