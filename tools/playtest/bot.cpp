@@ -2,14 +2,24 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <limits>
+
 #include "engine/core/json.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/upgrade_profile.h"
+#include "game/camera/cam_manager.h"
+#include "game/destruction/destructible_data.h"
 #include "game/destruction/map_manager.h"
 #include "game/game_over/game_over_manager.h"
+#include "game/lava/lava_input_manager.h"
+#include "game/lava/particle_system_controller.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/volcano_profile_manager.h"
 #include "game/volcano/volcano.h"
@@ -22,7 +32,38 @@ namespace {
 /// The button on Home that starts play.
 constexpr const char* kEruptButton = "Screens/SafeArea/Flow/Home/Erupt/Button";
 
+/// A stroke moves on while this many particles are within this share of the pull's radius of
+/// the finger, at this many world units a second; it starts again after this many seconds
+/// without them.
+constexpr int kFollowing = 12;
+constexpr float kFollowShare = 0.5f, kStrokeSpeed = 6;
+constexpr double kMostWait = 3;
+/// It waits while fewer than this share of the most that followed it keep up; that most fades
+/// by this share a second.
+constexpr float kKeepShare = 0.6f, kPeakFading = 0.25f;
+/// The street map: cells this wide, walls widened by about a particle's radius, and pieces lower
+/// than this are stepped over.
+constexpr float kCellSize = 1, kClearance = 0.6f, kLowestWall = 0.4f, kAreaMargin = 12;
+/// Pieces burn and sink: the map is drawn again this often, and whenever the target changes.
+constexpr int kFramesBetweenMaps = 30;
+/// A cell under a standing piece costs this many open ones: the lava burns through a block only
+/// where going round is far longer.
+constexpr float kWallCost = 8;
+
 std::string Quoted(std::string text) { return JSONNode::MakeString(std::move(text))->ToString(); }
+
+bool Standing(const Ref<game::Destructible>& destructible) {
+  return destructible && destructible->State() == game::Destructible::DESTRUCTIBLE_STATE::ALIVE;
+}
+
+/// The horizontal distance from `point` to the nearest of `lava`.
+float DistanceToLava(glm::vec3 point, const std::vector<glm::vec3>& lava) {
+  float nearest = std::numeric_limits<float>::max();
+  for (const glm::vec3& particle : lava)
+    nearest = std::min(
+        nearest, glm::distance(glm::vec2(particle.x, particle.z), glm::vec2(point.x, point.z)));
+  return nearest;
+}
 }  // namespace
 
 std::string CityReport::ToJsonLine() const {
@@ -93,7 +134,145 @@ void Bot::Release() {
   held.reset();
 }
 
-void Bot::Steer() {}
+void Bot::Hold(glm::vec2 at) {
+  Input& input = Input::Of(engine);
+  if (held)
+    input.QueueMove(at);
+  else
+    input.QueueDown(at);
+  held = at;
+}
+
+std::vector<glm::vec3> Bot::LavaPositions() {
+  std::vector<glm::vec3> lava;
+  Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>();
+  Ref<game::Volcano> volcano = levels ? levels->CurrentVolcano() : nullptr;
+  if (!volcano || !volcano->lavaFlow) return lava;
+  const Ref<ParticleSystem> system = volcano->lavaFlow->System();
+  if (!system) return lava;
+  particles.resize(static_cast<size_t>(system->ParticleCount()));
+  particles.resize(static_cast<size_t>(system->GetParticles(particles)));
+  const bool local = system->Main().simulationSpace == SimulationSpace::Local;
+  const glm::mat4& toWorld = system->GetTransform().LocalToWorld();
+  lava.reserve(particles.size());
+  for (const Particle& particle : particles)
+    lava.push_back(local ? glm::vec3(toWorld * glm::vec4(particle.position, 1))
+                         : particle.position);
+  return lava;
+}
+
+Ref<game::Destructible> Bot::ChooseTarget(const std::vector<glm::vec3>& lava) const {
+  Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>();
+  Ref<game::MapManager> map = levels ? levels->CurrentMapManager() : nullptr;
+  if (!map) return nullptr;
+  for (const bool targets : {true, false}) {
+    Ref<game::Destructible> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Ref<game::Destructible>& destructible : map->Destructibles()) {
+      if (!Standing(destructible) || destructible->IsTarget != targets) continue;
+      const float distance = DistanceToLava(destructible->GetTransform().Position(), lava);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = destructible;
+      }
+    }
+    if (best) return best;
+  }
+  return nullptr;
+}
+
+void Bot::MapStreets() {
+  Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>();
+  Ref<game::MapManager> map = levels ? levels->CurrentMapManager() : nullptr;
+  const auto footprint = [](const Bounds& bounds) {
+    return GroundBox{{bounds.Min().x, bounds.Min().z}, {bounds.Max().x, bounds.Max().z}};
+  };
+  std::vector<GroundBox> walls;
+  GroundBox area{glm::vec2(std::numeric_limits<float>::max()),
+                 glm::vec2(-std::numeric_limits<float>::max())};
+  for (const Ref<game::Destructible>& piece :
+       map ? map->Destructibles() : std::vector<Ref<game::Destructible>>{}) {
+    if (!piece || !piece->col) continue;
+    const Bounds bounds = piece->col->Bounds();
+    area = {glm::min(area.low, footprint(bounds).low), glm::max(area.high, footprint(bounds).high)};
+    // What sinks, what the lava pushes aside and what stands below it are no walls.
+    using State = game::Destructible::DESTRUCTIBLE_STATE;
+    const bool passable = piece->destructibleData && piece->destructibleData->traverseAfterDie &&
+                          piece->State() != State::ALIVE;
+    if (piece == target || piece->rb || passable || piece->State() == State::DESTROYED ||
+        piece->State() == State::PUSHED || bounds.Max().y < kLowestWall)
+      continue;
+    walls.push_back(footprint(bounds));
+  }
+  if (area.low.x > area.high.x) return streets.reset();  // a city with nothing in it
+  streets.emplace(GroundBox{area.low - kAreaMargin, area.high + kAreaMargin}, kCellSize, walls,
+                  kClearance, kWallCost);
+  const glm::vec3 at = target->GetTransform().Position();
+  const GroundBox goal = target->col ? footprint(target->col->Bounds())
+                                     : GroundBox{{at.x - 1, at.z - 1}, {at.x + 1, at.z + 1}};
+  // The way ends on the target itself, so that the finger presses the lava against its walls.
+  streets->MeasureTo(goal);
+  framesSinceMapped = 0;
+}
+
+void Bot::Steer() {
+  const std::vector<glm::vec3> lava = LavaPositions();
+  if (lava.empty()) return EndStroke();
+  if (!Standing(target)) {
+    target = ChooseTarget(lava);
+    streets.reset();
+    EndStroke();
+  }
+  if (!target) return EndStroke();
+  if (!streets || ++framesSinceMapped >= kFramesBetweenMaps) MapStreets();
+  if (!streets) return EndStroke();
+
+  World& world = World::Of(engine);
+  Ref<game::LevelManager> levels = world.FindObjectOfType<game::LevelManager>();
+  Ref<game::MapManager> map = levels ? levels->CurrentMapManager() : nullptr;
+  Ref<game::Volcano> volcano = levels ? levels->CurrentVolcano() : nullptr;
+  Ref<cf::Camera> camera = map && map->camManager ? map->camManager->Camera() : nullptr;
+  if (!camera) camera = cf::Camera::Main();
+  if (!camera || !volcano) return EndStroke();
+  Ref<game::LavaInputManager> pull = world.FindObjectOfType<game::LavaInputManager>();
+  const float radius = pull ? pull->radius : 10;
+
+  // Each stroke starts where the lava wells out and draws it along the way to the target, as a
+  // player's finger does, moving on only while enough lava keeps up with it.
+  const float frame = static_cast<float>(engine.Time().DeltaTime());
+  if (!stroke) {
+    const glm::vec3 source = volcano->lavaFlow->GetTransform().Position();
+    stroke = glm::vec2(source.x, source.z);
+    strokeOwed = 0;
+    strokeWaited = 0;
+    strokePeak = 0;
+  }
+  int following = 0;
+  for (const glm::vec3& particle : lava)
+    if (glm::distance(glm::vec2(particle.x, particle.z), *stroke) < radius * kFollowShare)
+      ++following;
+  // It waits for the body of what it draws, which lags at corners, but less and less long for
+  // those that stay behind.
+  strokePeak = std::max(strokePeak * (1 - kPeakFading * frame), static_cast<float>(following));
+  if (following >= kFollowing && static_cast<float>(following) >= kKeepShare * strokePeak) {
+    strokeWaited = 0;
+    strokeOwed += kStrokeSpeed * frame;
+    for (; strokeOwed >= kCellSize; strokeOwed -= kCellSize) {
+      const glm::vec2 next = streets->Toward(*stroke, kCellSize);
+      if (next == *stroke) break;
+      stroke = next;
+    }
+  } else if (following < kFollowing && (strokeWaited += frame) > kMostWait) {
+    return EndStroke();  // the lava it drew has cooled or stuck: start again at the volcano
+  }
+  const glm::vec3 screen = camera->WorldToScreenPoint(glm::vec3(stroke->x, 0, stroke->y));
+  Hold(glm::vec2(screen.x, screen.y));
+}
+
+void Bot::EndStroke() {
+  stroke.reset();
+  Release();
+}
 
 CityReport Bot::PlayCity() {
   const Log& log = engine.Logger();
@@ -128,14 +307,16 @@ CityReport Bot::PlayCity() {
            engine.Time().Time() - start < options.maxSeconds && !engine.QuitRequested()) {
       if (!options.idle) Steer();
       step();
-      if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon))
+      if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon)) {
         wonAt = engine.Time().Time();
+        shot(prefix + "win");
+      }
       if (engine.Time().Time() >= nextShot) {
         shot(fmt::format("{}play_{:03.0f}s", prefix, engine.Time().Time() - start));
         nextShot += 10;
       }
     }
-    Release();
+    EndStroke();
     report.won = CurrentState() == GameStates::GameOver;
     report.seconds = (wonAt ? *wonAt : engine.Time().Time()) - start;
   }

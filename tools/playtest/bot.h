@@ -1,15 +1,20 @@
 #pragma once
 
-// A player that sees the game only through the screen and touches it only through the pointer:
-// it starts the level with Home's button, holds the ground where the lava should go, and moves on
-// to the next city once the city is won.
+// A player that touches the game only through the pointer: it starts the level with Home's
+// button, draws the lava along the streets to each target in strokes of a held finger, and moves
+// on to the next city once the city is won. It reads the game's state to choose where to go.
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/particles/particle_system.h"
+#include "game/destruction/destructible.h"
+#include "playtest/street_map.h"
 
 namespace cf::playtest {
 
@@ -55,9 +60,21 @@ class Bot {
   /// Steps until `done` holds or `seconds` of game time passed; whether it held.
   bool StepUntil(const std::function<bool()>& done, double seconds);
   void Tap(glm::vec2 at);
-  /// Holds the pointer where the lava should go next; lets go when there is nowhere to go.
+  /// Leads the lava toward the nearest standing target: each stroke puts the finger down where
+  /// the lava wells out and draws it along the shortest way by the streets, just ahead of the
+  /// lava that follows, and lifts it when that lava is lost. Lets go when there is nowhere to go.
   void Steer();
+  /// The live particles of the main lava flow, in world space; empty before the flow starts.
+  std::vector<glm::vec3> LavaPositions();
+  /// The standing target nearest to the lava, else the nearest other standing destructible.
+  Ref<game::Destructible> ChooseTarget(const std::vector<glm::vec3>& lava) const;
+  /// The streets of the current city as they stand now, measured toward `target`.
+  void MapStreets();
+  /// Presses, or moves the press, to `at` on the screen.
+  void Hold(glm::vec2 at);
   void Release();
+  /// Lifts the finger; the next stroke starts again at the volcano.
+  void EndStroke();
   int CurrentState() const;
   glm::vec2 ScreenMiddle() const;
   /// The middle of an interface object as drawn on the screen, when it is there.
@@ -68,7 +85,17 @@ class Bot {
   std::function<void()> step;
   std::function<void(const std::string&)> shot;
   bool levelLoaded = false;
-  std::optional<glm::vec2> held;  ///< Where the pointer is down.
+  std::optional<glm::vec2> held;     ///< Where the pointer is down.
+  Ref<game::Destructible> target;    ///< Where the lava is led, until it no longer stands.
+  std::vector<Particle> particles;   ///< Kept for reuse.
+  std::optional<StreetMap> streets;  ///< Toward `target`, as the city stood when last mapped.
+  int framesSinceMapped = 0;
+  /// The stroke under way: where the finger is on the ground, how far it has still to move, and
+  /// how long it has waited for the lava to catch up.
+  std::optional<glm::vec2> stroke;
+  float strokeOwed = 0;
+  double strokeWaited = 0;
+  float strokePeak = 0;  ///< The most particles that followed it, fading.
   int cityIndex = 0;
 };
 

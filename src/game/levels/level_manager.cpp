@@ -13,6 +13,7 @@
 #include "game/destruction/map_manager.h"
 #include "game/levels/volcano_profile_manager.h"
 #include "game/volcano/volcano.h"
+#include "toolkit/time_manipulation.h"
 
 namespace cf::game {
 
@@ -111,6 +112,8 @@ void LevelManager::MainMenu() {
   }
   if (Ref<ObjectsPool> pool = ObjectsPool::Instance()) pool->SetAllAvailable();
   if (Ref<CoroutineHelper> helper = CoroutineHelper::Instance()) helper->StopAllRoutines();
+  // Among the waits just stopped may be the one that ends a win's slow motion.
+  TimeManipulation::SetTimeScale(1);
   changingCity = true;
   if (!prevScene) {
     try {

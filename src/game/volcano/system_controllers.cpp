@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +16,7 @@
 #include "game/volcano/boost_data.h"
 #include "game/volcano/volcano_data.h"
 #include "toolkit/collection_extensions.h"
+#include "toolkit/generator.h"
 
 namespace cf::game {
 
@@ -144,7 +146,10 @@ Routine EarthquakeSystemController::Earthquake(Ref<EarthquakeBoostData> data) {
     else
       destructibles.push_back(destructible);
   }
-  Tools::Extensions::ArrayExtension::Shuffle(destructibles);
+  // Drawn from the engine's generator, so that one seed shakes down the same buildings.
+  Generator order(
+      static_cast<uint64_t>(Engine::Current().Rand().Range(0, std::numeric_limits<int>::max())));
+  Tools::Extensions::ListExtension::Shuffle(destructibles, &order);
   // Halves round to even: a quarter of 10 is 2, of 14 is 4.
   const auto share = static_cast<int>(
       std::nearbyint(data->destructionPercent * static_cast<float>(destructibles.size())));

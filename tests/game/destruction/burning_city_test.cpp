@@ -84,13 +84,16 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
   EXPECT_EQ(map->TargetDestructibleCount(), 9);
   EXPECT_GT(cars, 10);
 
-  // Two houses explode: their blocks catch fire from them; a while later a landmark goes too.
+  // Three houses explode: their blocks catch fire from them; a while later a landmark goes too.
+  // (A burned house may collapse, by chance: three leave one standing in ash.)
   Ref<Destructible> first = Piece("Map/Buildings/House 1");
   Ref<Destructible> second = Piece("Map/Buildings/House 40");
+  Ref<Destructible> third = Piece("Map/Buildings/House 90");
   Ref<Destructible> landmark = Piece("Map/Targets/Landmark 2");
-  ASSERT_TRUE(first && second && landmark);
+  ASSERT_TRUE(first && second && third && landmark);
   first->Earthquaked();
   second->Earthquaked();
+  third->Earthquaked();
   Seconds(3);
   landmark->Earthquaked();
   Seconds(1.4f);
@@ -140,16 +143,20 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
       if (pixel.r > 200 && pixel.r > pixel.g + 70 && pixel.g > pixel.b) ++flames;
     }
   EXPECT_GT(flames, 15);
-  Ref<Destructible> ashes;
-  for (const Ref<Destructible>& piece : map->Destructibles())
-    if (piece && piece->State() == State::BURNED && piece->Data()->destroyCountInc > 0)
-      ashes = piece;
-  ASSERT_TRUE(ashes);
-  const Bounds bounds = ashes->col->Bounds();
-  const Color32 ash = PixelOf(*pixels, *camera, bounds.center + glm::vec3(0, bounds.extents.y, 0));
-  EXPECT_LT(ash.r, 90) << ashes->Owner().Name();
-  EXPECT_LT(ash.g, 90);
-  EXPECT_NEAR(ash.r, ash.g, 30);
+  // A flame or a spark may stand over one burned house; the roofs of the others read as ash.
+  std::string roofs;
+  bool grey = false;
+  for (const Ref<Destructible>& piece : map->Destructibles()) {
+    if (!piece || piece->State() != State::BURNED || piece->Data()->destroyCountInc <= 0) continue;
+    const Bounds bounds = piece->col->Bounds();
+    const Color32 ash =
+        PixelOf(*pixels, *camera, bounds.center + glm::vec3(0, bounds.extents.y, 0));
+    grey = grey || (ash.r < 90 && ash.g < 90 && std::abs(ash.r - ash.g) <= 30);
+    roofs +=
+        piece->Owner().Name() + " " + std::to_string(ash.r) + "," + std::to_string(ash.g) + "; ";
+  }
+  ASSERT_FALSE(roofs.empty()) << "a house has burned and stands";
+  EXPECT_TRUE(grey) << roofs;
 }
 
 /// The same city, not drawn.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/coroutine_helper.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/level_fixture.h"
 #include "game/levels/volcano_profile_manager.h"
 #include "game/volcano/volcano.h"
+#include "toolkit/time_manipulation.h"
 
 namespace cf::game {
 namespace {
@@ -94,6 +96,21 @@ TEST_F(LevelLoading, LoadsTheChosenCityBesideTheResidentSceneAndFindsItsVolcanoA
   EXPECT_FALSE(first) << "the first copy of the city is gone";
   EXPECT_TRUE(manager->CurrentVolcano());
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(LevelLoading, LeavingForTheMenuStopsPendingTimersAndTheSlowMotion) {
+  StartGame();
+  manager->MainMenu();
+  engine->StepFrames(1);
+  // As at a win: slow motion, and a wait to move on.
+  bool movedOn = false;
+  TimeManipulation::SetTimeScale(0.37f);
+  CoroutineHelper::ExecuteAfter([&movedOn] { movedOn = true; }, 0.5f);
+  manager->MainMenu();
+  engine->StepFrames(60);
+  EXPECT_FALSE(movedOn);
+  EXPECT_EQ(engine->Time().TimeScale(), 1);
+  EXPECT_EQ(loads, 2);
 }
 
 TEST_F(LevelLoading, RefusesASecondMenuWhileTheCityIsChanging) {

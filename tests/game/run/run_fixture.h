@@ -13,6 +13,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/engine.h"
+#include "engine/particles/register_types.h"
 #include "engine/physics/register_types.h"
 #include "engine/scene/register_types.h"
 #include "engine/scene/world.h"
@@ -43,6 +44,7 @@ class RunGame : public ::testing::Test {
     RegisterPersistence(*engine);
     scene::RegisterTypes(engine->Types());
     RegisterPhysicsTypes(engine->Types());
+    RegisterParticleTypes(engine->Types());
     startup::RegisterTypes(engine->Types());
     framework::RegisterTypes(engine->Types());
     widgets::RegisterTypes(engine->Types());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/camera/cam_manager.h"
@@ -80,7 +81,7 @@ TEST_F(LavaBoost, AFlowSwitchedOffDuringABoostWakesAtItsOwnSpeed) {
 /// The city's map: ten ordinary pieces and two targets, far from the lava.
 class Earthquake : public VolcanoCity {
  protected:
-  Earthquake() {
+  explicit Earthquake(uint64_t seed = 3) : VolcanoCity(seed) {
     auto piece = std::make_unique<game::DestructibleData>();
     piece->destroyProba = 0;
     engine.Static<Assets>().Add(std::move(piece), "test/piece");
@@ -139,6 +140,29 @@ TEST_F(Earthquake, ExplodesItsShareOfOrdinaryPiecesOneAFrameWithTheShakesLockedA
       EXPECT_EQ(piece->State(), game::Destructible::DESTRUCTIBLE_STATE::ALIVE);
       EXPECT_TRUE(piece->IsInvulnerable());
     }
+}
+
+TEST(EarthquakeDraw, OneSeedShakesDownTheSamePieces) {
+  struct Run : Earthquake {
+    explicit Run(uint64_t seed) : Earthquake(seed) {}
+    void TestBody() override {}
+    std::vector<size_t> Fallen() {
+      quake->boostData->destructionPercent = 0.3f;
+      volcano->EarthquakeBoost();
+      engine.StepFrames(10);
+      std::vector<size_t> fallen;
+      for (size_t i = 0; i < map->Destructibles().size(); ++i)
+        if (map->Destructibles()[i]->State() != game::Destructible::DESTRUCTIBLE_STATE::ALIVE)
+          fallen.push_back(i);
+      return fallen;
+    }
+  };
+  const std::vector<size_t> first = Run(5).Fallen();
+  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(Run(5).Fallen(), first);
+  std::set<std::vector<size_t>> draws{first};
+  for (uint64_t seed : {1, 2, 3, 4}) draws.insert(Run(seed).Fallen());
+  EXPECT_GT(draws.size(), 1u) << "the seed chooses the pieces";
 }
 
 }  // namespace

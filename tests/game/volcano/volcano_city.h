@@ -86,7 +86,7 @@ inline constexpr const char* kVolcanoCity = R"({"objects": [
 
 class VolcanoCity : public ::testing::Test {
  protected:
-  VolcanoCity() {
+  explicit VolcanoCity(uint64_t seed = 3) : engine(Options(seed)) {
     TypeRegistry& types = engine.Types();
     scene::RegisterTypes(types);
     RegisterPhysicsTypes(types);
@@ -116,9 +116,9 @@ class VolcanoCity : public ::testing::Test {
     volcano = world.FindObjectOfType<game::Volcano>();
   }
 
-  static EngineOptions Options() {
+  static EngineOptions Options(uint64_t seed) {
     const char* assets = std::getenv("CF_ASSETS");
-    return {.assetsFolder = assets ? assets : "assets", .seed = 3, .echoLog = false};
+    return {.assetsFolder = assets ? assets : "assets", .seed = seed, .echoLog = false};
   }
   void StepSeconds(double seconds) { engine.StepFrames(static_cast<int>(seconds * 60 + 0.5)); }
   Ref<ParticleSystem> Flow() { return volcano->lavaFlow->System(); }
@@ -131,7 +131,7 @@ class VolcanoCity : public ::testing::Test {
   static constexpr glm::vec4 kStroke{1, 0.3f, 0, 1};
 
   std::vector<std::string> errors;  ///< Before the engine: its last lines may still come.
-  Engine engine{Options()};
+  Engine engine;
   World& world = World::Of(engine);
   Ref<game::Volcano> volcano;
 };
