@@ -58,6 +58,11 @@ class Bot {
   /// Holds the pointer where the lava should go next; lets go when there is nowhere to go.
   void Steer();
   void Release();
+  /// Presses each shop row's button where it is drawn, when its boost is affordable and its
+  /// cooldown is over; looks twice a second of game time.
+  void BuyBoosts();
+  /// Waits for the results' buttons and presses the one that moves on to the next city.
+  void LeaveResults(const std::string& prefix);
   int CurrentState() const;
   glm::vec2 ScreenMiddle() const;
   /// The middle of an interface object as drawn on the screen, when it is there.
@@ -70,6 +75,7 @@ class Bot {
   bool levelLoaded = false;
   std::optional<glm::vec2> held;  ///< Where the pointer is down.
   int cityIndex = 0;
+  double nextShopLook = 0;  ///< Game time of the next look at the shop.
 };
 
 }  // namespace cf::playtest
