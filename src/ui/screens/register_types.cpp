@@ -9,6 +9,7 @@
 #include "ui/screens/in_level_display.h"
 #include "ui/screens/loading_ui.h"
 #include "ui/screens/panel.h"
+#include "ui/screens/run_display.h"
 #include "ui/screens/run_progress_display.h"
 #include "ui/screens/upgrade_shop.h"
 
@@ -38,6 +39,8 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<BiomeProgressionUI>();
   types.Register<UnlockPopupUI>();
   types.Register<GameOverUI>();
+  types.Register<LevelUI>();
+  types.Register<WaveUI>();
 }
 
 }  // namespace cf::screens
