@@ -189,6 +189,7 @@ void CoinsPopLayer::Describe(TypeBuilder<CoinsPopLayer>& type) {
   type.Named("UI.CoinsPopLayer")
       .Base<IOCBehaviour>()
       .Field("levelManager", &CoinsPopLayer::levelManager, Dependency{})
+      .Field("coinsPopEffectTemplate", &CoinsPopLayer::coinsPopEffectTemplate)
       .Field("count", &CoinsPopLayer::count);
 }
 
@@ -204,8 +205,12 @@ void CoinsPopLayer::OnLevelLoaded() {
   const Ref<game::MapManager> map = levelManager->CurrentMapManager();
   const Ref<game::Volcano> volcano = levelManager->CurrentVolcano();
   if (!map) return;
-  if (!map->coinsPopEffectTemplate && volcano && volcano->VolcanoData())
-    map->coinsPopEffectTemplate = volcano->VolcanoData()->coinsPopEffectTemplate;
+  if (!map->coinsPopEffectTemplate) {
+    const Ref<game::VolcanoData> tuning = volcano ? volcano->VolcanoData() : nullptr;
+    map->coinsPopEffectTemplate = tuning && tuning->coinsPopEffectTemplate
+                                      ? tuning->coinsPopEffectTemplate
+                                      : coinsPopEffectTemplate;
+  }
   const Ref<PoolableObject> source = game::PooledItem(map->coinsPopEffectTemplate);
   const Ref<ObjectsPool> pool = ObjectsPool::Instance();
   if (source && pool && !pool->Has(*source))

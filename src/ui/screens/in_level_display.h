@@ -120,14 +120,16 @@ class CoinsUI final : public Component {
 };
 
 /// The layer of the in-play screen where the coins a building pays pop up. For each city that
-/// loads it fills the pool with pop-ups from the volcano's tuning under its own rectangle, and
-/// hands that template to the city's map when its own data names none.
+/// loads it gives the city's map a pop-up template when the map names none (the volcano tuning's,
+/// else its own), and fills the pool with copies of it under its own rectangle, so that they
+/// rise over the city on this canvas.
 class CoinsPopLayer final : public IOCBehaviour {
  public:
   static void Describe(TypeBuilder<CoinsPopLayer>& type);
 
   Ref<game::LevelManager> levelManager;
-  int count = 24;  ///< Pop-ups made up front; each lives under a second.
+  Ref<Template> coinsPopEffectTemplate;  ///< Its root carries a CoinsPopEffect.
+  int count = 24;                        ///< Pop-ups made up front; each lives under a second.
 
  protected:
   void DOInit() override;
