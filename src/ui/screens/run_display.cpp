@@ -120,7 +120,11 @@ Routine LevelUI::LevelUps(CoinsLevelUp first) {
     const CoinsLevelUp entry = pendingLevelUpCoins.front();
     pendingLevelUpCoins.pop_front();
     SetLevelText(entry.level);
-    if (CanFill()) co_await Fill(lastLevelCoins, entry.newCoins, entry.levelCoins);
+    if (CanFill()) {
+      // Named before awaiting, as a routine must not be a temporary of the co_await expression.
+      Routine fill = Fill(lastLevelCoins, entry.newCoins, entry.levelCoins);
+      co_await std::move(fill);
+    }
     co_await Seconds(kStepSeconds);
     if (!levels || !levels->IsMaxLevel(first.level)) {
       if (progressBar) progressBar->ForceProgress(0);
@@ -132,8 +136,10 @@ Routine LevelUI::LevelUps(CoinsLevelUp first) {
       Bump();
     }
   }
-  if (levels && !levels->IsMaxLevel(first.level) && CanFill())
-    co_await Fill(0, levels->LevelXp(), levels->TotalLevelXP());
+  if (levels && !levels->IsMaxLevel(first.level) && CanFill()) {
+    Routine fill = Fill(0, levels->LevelXp(), levels->TotalLevelXP());
+    co_await std::move(fill);
+  }
   isLevelUp = false;
 }
 
