@@ -157,6 +157,7 @@ CityReport Bot::PlayCity() {
   }
   if (levels && levels->CurrentBiome()) report.biome = levels->CurrentBiome()->biomeName;
   if (ready) {
+    shot(prefix + "loading");
     StepUntil([] { return false; }, 2.2);  // the loading overlay fades out
     shot(prefix + "home");
     // Home's button, pressed again until play starts: the loading overlay takes it at first.
