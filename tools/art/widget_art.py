@@ -103,6 +103,28 @@ ART = {
     "tip_arrow": (448, 192, 64, [("poly", [(4, 60), (60, 60), (32, 8)], "#ffffff")]),
     "shine": (384, 128, 64, [("poly", [(20, 0), (40, 0), (44, 64), (24, 64)], "#ffffff")]),
     "glow": (0, 0, 128, [("soft", 64, 64, 63, "#ffffff")]),
+    # Pictograms of the biome's row and the results' badges: a toy house for a city, a tick for
+    # a city won and a pennant for the biome after the last city.
+    "house": (128, 0, 128, [
+        ("rounded", 26, 10, 76, 62, 8, CREAM),
+        ("poly", [(12, 66), (64, 116), (116, 66), (104, 56), (64, 94), (24, 56)], LAVA_DEEP),
+        ("poly", [(24, 66), (64, 104), (104, 66)], LAVA),
+        ("rounded", 84, 84, 14, 26, 3, ROCK),
+        ("rounded", 52, 10, 24, 34, 6, ROCK),
+        ("rounded", 34, 44, 16, 16, 4, DUSK),
+        ("rounded", 78, 44, 16, 16, 4, DUSK),
+    ]),
+    "check": (256, 0, 128, [
+        ("circle", 64, 60, 60, "#2f9e5b"),
+        ("circle", 64, 66, 56, "#4cd07d"),
+        ("poly", [(30, 70), (46, 86), (58, 72), (92, 106), (106, 92), (58, 44)], CREAM),
+    ]),
+    "flag": (384, 0, 128, [
+        ("rounded", 22, 8, 14, 112, 6, ROCK),
+        ("circle", 29, 118, 9, GOLD),
+        ("poly", [(36, 112), (112, 90), (36, 62)], LAVA),
+        ("poly", [(36, 112), (80, 100), (36, 86)], LAVA_LIGHT),
+    ]),
 }
 
 

@@ -25,12 +25,18 @@
 #include "game/volcano/volcano.h"
 #include "startup/flow_ids.h"
 #include "startup/gameflow.h"
+#include "ui/widgets/anim_button.h"
 
 namespace cf::playtest {
 
 namespace {
 /// The button on Home that starts play.
 constexpr const char* kEruptButton = "Screens/SafeArea/Flow/Home/Erupt/Button";
+/// The in-play shop, a row for each boost, and the results' buttons.
+constexpr const char* kShop = "Screens/SafeArea/Flow/InGame/Shop";
+constexpr const char* kShopRows[] = {"Earthquake", "Explosion", "LavaFlow"};
+constexpr const char* kNextCityButton = "Screens/SafeArea/Flow/GameOver/Buttons/NewCity";
+constexpr const char* kClaimButton = "Screens/SafeArea/Flow/GameOver/Buttons/Claim";
 
 /// A stroke moves on while this many particles are within this share of the pull's radius of
 /// the finger, at this many world units a second; it starts again after this many seconds
@@ -274,6 +280,44 @@ void Bot::EndStroke() {
   Release();
 }
 
+void Bot::BuyBoosts() {
+  if (engine.Time().Time() < nextShopLook) return;
+  nextShopLook = engine.Time().Time() + 0.5;
+  World& world = World::Of(engine);
+  for (const char* row : kShopRows) {
+    const std::string button = fmt::format("{}/{}/Buy", kShop, row);
+    Ref<SceneObject> object = world.Find(button);
+    Ref<AnimButton> buy = object ? object->GetComponent<AnimButton>() : nullptr;
+    Ref<SceneObject> cooldown = world.Find(button + "/Cooldown");
+    if (!buy || !buy->Interactable() || !object->IsActiveInHierarchy()) continue;
+    if (cooldown && cooldown->IsActiveInHierarchy()) continue;
+    const std::optional<glm::vec2> at = WhereDrawn(button.c_str());
+    if (!at) continue;
+    // The finger leaves the ground for the button, and steering takes it back after.
+    Release();
+    Tap(*at);
+    return;
+  }
+}
+
+void Bot::LeaveResults(const std::string& prefix) {
+  World& world = World::Of(engine);
+  const auto shown = [&](const char* path) {
+    Ref<SceneObject> object = world.Find(path);
+    return object && object->IsActiveInHierarchy() &&
+           object->GetTransform().Parent()->LocalScale().x > 0.99f;
+  };
+  StepUntil([&] { return shown(kNextCityButton) || shown(kClaimButton); }, 20);
+  StepUntil([] { return false; }, 0.3);  // the buttons settle after their bump
+  shot(prefix + "game_over");
+  const char* button = shown(kNextCityButton) ? kNextCityButton : kClaimButton;
+  levelLoaded = false;  // the press changes the city: wait for the next one to load
+  Tap(WhereDrawn(button).value_or(ScreenMiddle()));
+  StepUntil([] { return false; }, 0.3);
+  shot(prefix + "travel");
+  StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
+}
+
 CityReport Bot::PlayCity() {
   const Log& log = engine.Logger();
   const int64_t errorsBefore = log.ErrorCount(), warningsBefore = log.WarningCount();
@@ -292,6 +336,7 @@ CityReport Bot::PlayCity() {
   }
   if (levels && levels->CurrentBiome()) report.biome = levels->CurrentBiome()->biomeName;
   if (ready) {
+    shot(prefix + "loading");
     StepUntil([] { return false; }, 2.2);  // the loading overlay fades out
     shot(prefix + "home");
     // Home's button, pressed again until play starts: the loading overlay takes it at first.
@@ -306,6 +351,7 @@ CityReport Bot::PlayCity() {
     while (CurrentState() == GameStates::InGame &&
            engine.Time().Time() - start < options.maxSeconds && !engine.QuitRequested()) {
       if (!options.idle) Steer();
+      if (!options.idle && options.shop) BuyBoosts();
       step();
       if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon)) {
         wonAt = engine.Time().Time();
@@ -331,11 +377,7 @@ CityReport Bot::PlayCity() {
 
   if (report.won) {
     // The results, then on to the next city, as a player who has seen them does.
-    StepUntil([] { return false; }, 1);
-    shot(prefix + "game_over");
-    levelLoaded = false;  // the tap changes the city: wait for the next one to load
-    Tap(ScreenMiddle());
-    StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
+    LeaveResults(prefix);
   }
   report.errors = log.ErrorCount() - errorsBefore;
   report.warnings = log.WarningCount() - warningsBefore;

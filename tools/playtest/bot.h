@@ -75,6 +75,11 @@ class Bot {
   void Release();
   /// Lifts the finger; the next stroke starts again at the volcano.
   void EndStroke();
+  /// Presses each shop row's button where it is drawn, when its boost is affordable and its
+  /// cooldown is over; looks twice a second of game time.
+  void BuyBoosts();
+  /// Waits for the results' buttons and presses the one that moves on to the next city.
+  void LeaveResults(const std::string& prefix);
   int CurrentState() const;
   glm::vec2 ScreenMiddle() const;
   /// The middle of an interface object as drawn on the screen, when it is there.
@@ -97,6 +102,7 @@ class Bot {
   double strokeWaited = 0;
   float strokePeak = 0;  ///< The most particles that followed it, fading.
   int cityIndex = 0;
+  double nextShopLook = 0;  ///< Game time of the next look at the shop.
 };
 
 }  // namespace cf::playtest

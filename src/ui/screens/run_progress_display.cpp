@@ -10,19 +10,14 @@ namespace cf::screens {
 void RunProgressDisplay::Describe(TypeBuilder<RunProgressDisplay>& type) {
   type.Named("UI.RunProgressDisplay")
       .Base<Component>()
-      .Field("roguelikeSystem", &RunProgressDisplay::roguelikeSystem, Dependency{})
       .Field("abilityXpLevelManager", &RunProgressDisplay::abilityXpLevelManager, Dependency{})
       .Field("worldText", &RunProgressDisplay::worldText)
       .Field("worldImage", &RunProgressDisplay::worldImage)
-      .Field("waveText", &RunProgressDisplay::waveText)
-      .Field("levelText", &RunProgressDisplay::levelText)
-      .Field("xpText", &RunProgressDisplay::xpText)
-      .Field("xpBar", &RunProgressDisplay::xpBar);
+      .Field("xpText", &RunProgressDisplay::xpText);
 }
 
 void RunProgressDisplay::OnFirstFrame() {
   World& world = World::Of(Engine::Current());
-  if (!roguelikeSystem) roguelikeSystem = world.FindObjectOfType<game::RoguelikeSystem>();
   if (!abilityXpLevelManager)
     abilityXpLevelManager = world.FindObjectOfType<game::AbilityXpLevelManager>();
 }
@@ -34,22 +29,14 @@ void RunProgressDisplay::OnLateUpdate() {
     if (index >= 0 && static_cast<size_t>(index) < worlds->WorldDatas().size())
       world = worlds->WorldDatas()[static_cast<size_t>(index)];
   }
-  const int32_t wave = roguelikeSystem ? roguelikeSystem->LevelIndex() + 1 : 0;
-  const int32_t waves = roguelikeSystem ? roguelikeSystem->MaxLevel() : 0;
-  const int32_t level = abilityXpLevelManager ? abilityXpLevelManager->Level() + 1 : 0;
   const int32_t xp = abilityXpLevelManager ? abilityXpLevelManager->LevelXp() : 0;
   const int32_t span = abilityXpLevelManager ? abilityXpLevelManager->TotalLevelXP() : 0;
-  const std::string state =
-      fmt::format("{}|{}|{}|{}|{}|{}", world ? world->worldName : "", wave, waves, level, xp, span);
+  const std::string state = fmt::format("{}|{}|{}", world ? world->worldName : "", xp, span);
   if (state == shown) return;
   shown = state;
   if (worldText) worldText->SetText(world ? world->worldName : "");
   if (worldImage && world && world->image) worldImage->SetSprite(world->image);
-  if (waveText) waveText->SetText(fmt::format("{}/{}", wave, waves));
-  if (levelText) levelText->SetText(fmt::format("Lv {}", level));
   if (xpText) xpText->SetText(fmt::format("{}/{} XP", xp, span));
-  if (xpBar)
-    xpBar->SetProgress(span > 0 ? static_cast<float>(xp) / static_cast<float>(span) : 0.0f);
 }
 
 }  // namespace cf::screens

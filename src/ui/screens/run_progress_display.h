@@ -5,25 +5,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/worlds/ability_xp_level_manager.h"
-#include "game/worlds/roguelike_system.h"
-#include "ui/widgets/progress_bar.h"
 
 namespace cf::screens {
 
-/// A run's standing at a glance: the current world, the wave out of the world's waves, the run
-/// level and its experience bar. Refreshed after the updates of each frame in which it changed.
+/// A run's world and its experience figures at a glance: the current world's name and picture
+/// and "{xp}/{span} XP" of the run level (the level, its bar and the wave have displays of their
+/// own). Refreshed after the updates of each frame in which it changed.
 class RunProgressDisplay final : public Component {
  public:
   static void Describe(TypeBuilder<RunProgressDisplay>& type);
 
-  Ref<game::RoguelikeSystem> roguelikeSystem;              ///< Injected; else the scene's.
   Ref<game::AbilityXpLevelManager> abilityXpLevelManager;  ///< Injected; else the scene's.
   Ref<Text> worldText;
   Ref<Image> worldImage;
-  Ref<Text> waveText;  ///< "{wave}/{waves}".
-  Ref<Text> levelText;
   Ref<Text> xpText;
-  Ref<ProgressBar> xpBar;
 
  protected:
   void OnFirstFrame() override;

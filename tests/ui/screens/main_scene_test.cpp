@@ -1,6 +1,6 @@
 // The resident scene with its screens over the first city, played through the pointer. With
-// CF_SCREENS_SCREENSHOTS set to a folder, the drawn tests save Home and the loading overlay there
-// as home_<width>x<height>.png and loading_<width>x<height>.png.
+// CF_SCREENS_SCREENSHOTS set to a folder, the drawn tests save every screen there as
+// <screen>_<width>x<height>.png.
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,28 @@
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/upgrade_profile.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/volcano_profile_manager.h"
+#include "game/volcano/volcano.h"
 #include "startup/flow_ids.h"
 #include "startup/gameflow.h"
 #include "support/temp_dir.h"
+#include "ui/screens/biome_progression.h"
+#include "ui/widgets/anim_button.h"
 
 namespace cf {
 namespace {
 
 constexpr const char* kHome = "Screens/SafeArea/Flow/Home";
 constexpr const char* kLoading = "Loading/SafeArea";
+constexpr const char* kInGame = "Screens/SafeArea/Flow/InGame";
+constexpr const char* kGameOver = "Screens/SafeArea/Flow/GameOver";
+constexpr const char* kShopRows[] = {"Earthquake", "Explosion", "LavaFlow"};
+constexpr glm::ivec2 kSizes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}};
 
 class MainScene : public ::testing::Test {
  protected:
@@ -95,7 +106,7 @@ class MainScene : public ::testing::Test {
   std::unique_ptr<Texture2D> Shoot(const std::string& name, glm::ivec2 size) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Kept to the program's end: closing it would unload the driver.
-    if (!window) window = new Window(WindowOptions{.width = 1280, .height = 1920, .hidden = true});
+    if (!window) window = new Window(WindowOptions{.width = 1280, .height = 2340, .hidden = true});
     RenderSystem::Of(*engine).AttachDevice(window->Samples());
     engine->StepFrames(1);
     auto pixels = std::make_unique<Texture2D>(size.x, size.y);
@@ -113,6 +124,52 @@ class MainScene : public ::testing::Test {
     }
     return pixels;
   }
+  /// Past the loading overlay and Home's button, into play.
+  void StartPlay(glm::ivec2 size) {
+    Open(size);
+    StepSeconds(2.6);
+    Tap(std::string(kHome) + "/Erupt/Button");
+    StepSeconds(1);
+    ASSERT_EQ(State(), GameStates::InGame);
+  }
+  /// Declares the city won, as the win detection does, and waits for the results' buttons.
+  void WinAndShowResults() {
+    GameFlow::Instance()->SetBool(GameFlowParameters::HasWon, true);
+    GameFlow::Instance()->SetTrigger(GameFlowParameters::OnContinue);
+    StepSeconds(8.5);
+    ASSERT_EQ(State(), GameStates::GameOver);
+  }
+  /// An object by path, active or not.
+  Ref<SceneObject> Object(const std::string& path) {
+    const size_t slash = path.find('/');
+    Ref<SceneObject> root = World::Of(*engine).Find(path.substr(0, slash));
+    Ref<Transform> found = root ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
+    Ref<SceneObject> object = found ? Ref<SceneObject>(found->Owner()) : nullptr;
+    EXPECT_TRUE(object) << path;
+    return object;
+  }
+  std::string TextOf(const std::string& path) {
+    return Object(path)->GetComponent<Text>()->GetText();
+  }
+  int Coins() { return UpgradeProfile::Instance()->Data().coins; }
+  int SavedLevel() { return World::Of(*engine).FindObjectOfType<VolcanoProfileManager>()->Level(); }
+  /// Every drawn rectangle below `screen` lies inside the screen.
+  void ExpectDrawnInside(const std::string& screen, glm::ivec2 size) {
+    Ref<SceneObject> root = Object(screen);
+    for (const Ref<Graphic>& graphic : root->GetComponentsInChildren<Graphic>(false)) {
+      const std::string name = graphic->Owner().Name();
+      // Shines sweep inside a mask; the results' dim covers whatever the screen is.
+      if (name == "Shine" || name == "Dim" || graphic->Color().a <= 0) continue;
+      const std::string path = graphic->Owner().Path();
+      const glm::vec4 box = Bounds(path);
+      const std::string where =
+          path + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+      EXPECT_TRUE(box.x >= -0.5f && box.y >= -0.5f && box.z <= size.x + 0.5f &&
+                  box.w <= size.y + 0.5f)
+          << where << " " << box.x << "," << box.y << " " << box.z << "," << box.w;
+    }
+  }
+
   static Color32 At(const Texture2D& pixels, glm::vec2 at) {
     const size_t x = static_cast<size_t>(at.x), y = static_cast<size_t>(at.y);
     return pixels.GetPixels32()[y * static_cast<size_t>(pixels.Width()) + x];
@@ -166,6 +223,30 @@ TEST_F(MainScene, ScreensFitPhonesTabletsAndLandscape) {
   }
 }
 
+TEST_F(MainScene, InPlayAndResultsFitEverySize) {
+  for (glm::ivec2 size : kSizes) {
+    errors.clear();
+    StartPlay(size);
+    ExpectLaidOut(kInGame, {"Progress", "Coins", "Shop"}, size);
+    ExpectLaidOut(std::string(kInGame) + "/Shop", {"Earthquake", "Explosion", "LavaFlow"}, size);
+    for (const char* row : kShopRows)
+      ExpectLaidOut(std::string(kInGame) + "/Shop/" + row, {"Icon", "Level", "Title", "Buy"}, size);
+    ExpectLaidOut(std::string(kInGame) + "/Progress", {"Icon", "Bar", "Percent"}, size);
+    ExpectDrawnInside(kInGame, size);
+
+    WinAndShowResults();
+    ExpectLaidOut(kGameOver, {"Title", "Card", "Buttons"}, size);
+    ExpectLaidOut(
+        std::string(kGameOver) + "/Card",
+        {"City", "Caption", "Destruction", "Earned", "Extra", "Total", "NewCity", "Biome/Row"},
+        size);
+    ExpectLaidOut(std::string(kGameOver) + "/Buttons", {"NewCity", "Cancel"}, size);
+    ExpectDrawnInside(kGameOver, size);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    engine.reset();
+  }
+}
+
 TEST_F(MainScene, DrawsTheLoadingOverlayAndHome) {
   for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}}) {
     Open(size);
@@ -181,6 +262,117 @@ TEST_F(MainScene, DrawsTheLoadingOverlayAndHome) {
         At(*home, {button.x + (button.z - button.x) * 0.06f, (button.y + button.w) / 2});
     EXPECT_TRUE(lava.r > 200 && lava.g > 60 && lava.g < 170 && lava.b < 90)
         << int(lava.r) << " " << int(lava.g) << " " << int(lava.b);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    engine.reset();
+  }
+}
+
+TEST_F(MainScene, ShopRowsSellEachBoostAtItsPrice) {
+  StartPlay({540, 960});
+  const std::string shop = std::string(kInGame) + "/Shop/";
+  // Rows by ascending id, each at its first level's price; 100 coins buy only the lava flow.
+  const struct {
+    const char* row;
+    const char* title;
+    const char* price;
+    bool affordable;
+  } rows[] = {{"Earthquake", "Earthquake", "400", false},
+              {"Explosion", "Explosion", "300", false},
+              {"LavaFlow", "Lava Flow", "100", true}};
+  ASSERT_EQ(Coins(), 100);
+  for (const auto& row : rows) {
+    EXPECT_EQ(TextOf(shop + row.row + "/Title"), row.title);
+    EXPECT_EQ(TextOf(shop + row.row + "/Level/Text"), "lv.1");
+    EXPECT_EQ(
+        TextOf(shop + row.row + "/Buy/Label"),
+        std::string("BOOST\n\r") + row.price + (row.affordable ? "<sprite=0>" : "<sprite=1>"));
+    EXPECT_EQ(Object(shop + row.row + "/Buy")->GetComponent<AnimButton>()->Interactable(),
+              row.affordable);
+  }
+
+  Tap(shop + "Explosion/Buy");
+  StepSeconds(0.5);
+  EXPECT_EQ(Coins(), 100) << "refused";
+  EXPECT_EQ(TextOf(std::string(kInGame) + "/Coins/Count"), "100");
+
+  Tap(shop + "LavaFlow/Buy");
+  StepSeconds(1);
+  Ref<game::Volcano> volcano =
+      World::Of(*engine).FindObjectOfType<game::LevelManager>()->CurrentVolcano();
+  EXPECT_EQ(volcano->BoostLavaCount(), 1);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(TextOf(std::string(kInGame) + "/Coins/Count"), "0") << "the counter ends on the wallet";
+  EXPECT_EQ(TextOf(shop + "LavaFlow/Level/Text"), "lv.2");
+  EXPECT_EQ(TextOf(shop + "LavaFlow/Buy/Label"), "BOOST\n\r200<sprite=1>");
+  EXPECT_TRUE(Object(shop + "LavaFlow/Buy/Cooldown")->IsActiveSelf());
+  EXPECT_EQ(TextOf(shop + "LavaFlow/Buy/Cooldown/Seconds"), "4");
+  StepSeconds(4.5);
+  EXPECT_FALSE(Object(shop + "LavaFlow/Buy/Cooldown")->IsActiveSelf());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MainScene, ResultsCountUpThenMoveOnOnceOrReplay) {
+  StartPlay({540, 960});
+  WinAndShowResults();
+  const std::string card = std::string(kGameOver) + "/Card/";
+  EXPECT_EQ(TextOf(card + "Destruction/Percent"), "0<size=50%>%</size>");
+  EXPECT_EQ(TextOf(card + "City"), "Emberton");
+  EXPECT_TRUE(Object(std::string(kGameOver) + "/Buttons/NewCity")->IsActiveSelf());
+  EXPECT_TRUE(Object(std::string(kGameOver) + "/Buttons/Cancel")->IsActiveSelf());
+  EXPECT_FALSE(Object(std::string(kGameOver) + "/Buttons/Claim")->IsActiveSelf());
+  EXPECT_EQ(TextOf(std::string(kGameOver) + "/Buttons/Cancel/Label"), "REPLAY");
+  EXPECT_GT(Object(card + "NewCity")->GetTransform().LocalScale().x, 0.99f);
+  EXPECT_EQ(Object(card + "NewRecord")->GetTransform().LocalScale().x, 0)
+      << "a new city wins over a record";
+
+  // Replay: the same level again, from Home.
+  Tap(std::string(kGameOver) + "/Buttons/Cancel");
+  StepSeconds(3);
+  EXPECT_EQ(State(), GameStates::Home);
+  EXPECT_EQ(SavedLevel(), 0);
+
+  Tap(std::string(kHome) + "/Erupt/Button");
+  StepSeconds(1);
+  WinAndShowResults();
+  // Two quick presses of the new-city button move on by one city.
+  Tap(std::string(kGameOver) + "/Buttons/NewCity");
+  Tap(std::string(kGameOver) + "/Buttons/NewCity");
+  StepSeconds(0.1);
+  EXPECT_EQ(World::Of(*engine)
+                .Find(card + "Biome/Row/Cities/City 2")
+                ->GetComponent<ProgressionStepPictoUi>()
+                ->CurrentState(),
+            ProgressionStepPictoUi::PICT_STATE::UNLOCKED_SELECTED);
+  StepSeconds(3);
+  EXPECT_EQ(State(), GameStates::Home);
+  EXPECT_EQ(SavedLevel(), 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  // Quit and come back: the game starts at the level reached.
+  engine.reset();
+  Open({540, 960});
+  StepSeconds(2.6);
+  EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(MainScene, DrawsPlayAndTheResults) {
+  for (glm::ivec2 size : kSizes) {
+    StartPlay(size);
+    StepSeconds(0.5);
+    const auto play = Shoot("in_play", size);
+    // The lava flow's buy button wears its orange skin.
+    const glm::vec4 buy = Bounds(std::string(kInGame) + "/Shop/LavaFlow/Buy");
+    const Color32 lava = At(*play, {buy.x + (buy.z - buy.x) * 0.1f, (buy.y + buy.w) / 2});
+    EXPECT_TRUE(lava.r > 200 && lava.g > 60 && lava.g < 170 && lava.b < 90)
+        << int(lava.r) << " " << int(lava.g) << " " << int(lava.b);
+    WinAndShowResults();
+    const auto results = Shoot("results", size);
+    const glm::vec4 card = Bounds(std::string(kGameOver) + "/Card");
+    // Near its lower left corner, where nothing stands on the card.
+    const Color32 cream =
+        At(*results, {card.x + (card.z - card.x) * 0.06f, card.y + (card.w - card.y) * 0.06f});
+    EXPECT_TRUE(cream.r > 230 && cream.g > 220 && cream.b > 190)
+        << int(cream.r) << " " << int(cream.g) << " " << int(cream.b);
     EXPECT_TRUE(errors.empty()) << errors.front();
     engine.reset();
   }

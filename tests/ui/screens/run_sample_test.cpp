@@ -1,9 +1,15 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "framework/static_data_manager.h"
 #include "game/abilities/abilities_holder.h"
 #include "game/worlds/ability_xp_level_manager.h"
 #include "game/worlds/world_profile.h"
 #include "sample_fixture.h"
 #include "ui/screens/abilities_panel.h"
+#include "ui/widgets/progress_bar.h"
 
 namespace cf::test {
 namespace {
@@ -50,6 +56,40 @@ TEST_F(RunSample, ALevelUpOffersAbilitiesAndATakenOneIsCountedBeforeTheNextWave)
   EXPECT_EQ(TextOf(status + "Wave/Count"), "2/3");
   Tap("Canvas/SafeArea/Controls/Unlock");
   EXPECT_EQ(TextOf(status + "WorldName"), "Ember Coast");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(RunSample, TheLevelBarFollowsTheExperienceAndWarnsWhileHidden) {
+  Load("run");
+  std::vector<std::string> warnings;
+  engine->Logger().AddListener(this, [&](const LogEntry& entry) {
+    if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+  });
+  Ref<game::AbilityXpLevelManager> levels =
+      GetWorld().FindObjectOfType<game::AbilityXpLevelManager>();
+  Ref<ProgressBar> bar = Find<ProgressBar>("Canvas/SafeArea/Status/XpBar");
+  const std::string level = "Canvas/SafeArea/Status/Level";
+  Tap("Canvas/SafeArea/Controls/Play");
+  EXPECT_EQ(TextOf(level), fmt::format("Ability Lv.{}", levels->Level() + 1));
+  Tap("Canvas/SafeArea/Controls/Xp");
+  Run(1);
+  ASSERT_GT(levels->Progress(), 0);
+  EXPECT_NEAR(bar->Progress(), levels->Progress(), 1e-4f);
+
+  // Passing the level: the bar fills, empties and ends on the new level's share.
+  Tap("Canvas/SafeArea/Controls/Xp");
+  Run(2);
+  EXPECT_EQ(TextOf(level), fmt::format("Ability Lv.{}", levels->Level() + 1));
+  EXPECT_NEAR(bar->Progress(), levels->Progress(), 1e-4f);
+
+  const float shown = bar->Progress();
+  GetWorld().Find("Canvas/SafeArea/Status")->SetActive(false);
+  levels->AddPendingCoins(5, true);
+  Run(1);
+  EXPECT_EQ(bar->Progress(), shown);
+  EXPECT_NE(
+      std::find(warnings.begin(), warnings.end(), "XpBar is inactive: Coins coroutine cancelled"),
+      warnings.end());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
