@@ -141,6 +141,7 @@ Routine EarthquakeSystemController::Earthquake(Ref<EarthquakeBoostData> data) {
 
   std::vector<Ref<Destructible>> destructibles;
   for (const Ref<Destructible>& destructible : mapManager->Destructibles()) {
+    if (!destructible) continue;  // already burned down and gone
     if (destructible->IsTarget)
       destructible->BecameInvulnerable(data->targetInvulnerabilityDuration);
     else
