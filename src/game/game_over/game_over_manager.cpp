@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/coroutine_helper.h"
+#include "game/analytics/analytics_manager.h"
 #include "framework/upgrade_profile.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/level_manager.h"
@@ -64,6 +65,7 @@ void GameOverManager::GameOverCallback() {
   beatBest = volcanoProfileManager->BestLevel() < mapManager->MapDestructionCoef();
   newCityUnlocked = true;
   gameOverTriggeredEvent.Raise();
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance()) analytics->EndGameEvent(*this);
 }
 
 void GameOverManager::ClaimRewards() {

@@ -9,6 +9,7 @@
 #include "framework/list_extension.h"
 #include "framework/objects_pool.h"
 #include "framework/static_data_manager.h"
+#include "game/analytics/analytics_manager.h"
 #include "framework/upgrade_profile.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/volcano_profile_manager.h"
@@ -176,6 +177,7 @@ void LevelManager::OnLevelSceneLoaded(SceneId id) {
 void LevelManager::StartEruption() {
   if (!currentVolcano) throw std::invalid_argument("volcano is null");
   currentVolcano->StartEruption();
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance()) analytics->StartGameEvent();
 }
 
 void LevelManager::IncrementLevel() {
@@ -186,6 +188,7 @@ void LevelManager::IncrementLevel() {
     wallet->ClearAllUpgrades(false);
     wallet->ResetCoins(false);
   }
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance()) analytics->UnlockNewCity();
 }
 
 // Further scenes ---------------------------------------------------------------------------------
