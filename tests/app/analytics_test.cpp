@@ -1,5 +1,6 @@
-// The shipped game's analytics, end to end: the playtest bot plays against a loopback token
-// endpoint and topic, with a service-account key made here.
+// The shipped game's analytics, end to end, against a loopback token endpoint and topic with a
+// service-account key made here: the playtest bot plays, and the game itself is played in this
+// process where a win is needed.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +15,13 @@
 #include <vector>
 
 #include "analytics/pubsub_fixture.h"
+#include "app/game_start.h"
 #include "engine/core/json.h"
+#include "engine/platform/input.h"
+#include "engine/ui/rect_transform.h"
+#include "game/destruction/destructible.h"
+#include "startup/flow_ids.h"
+#include "startup/gameflow.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -174,6 +181,71 @@ TEST_F(Analytics, ThePlayedCityReachesTheTopicInOrder) {
   for (const char* key : {"custom_level", "levelstayed", "biome", "upgradelavacount",
                           "upgradeeruptioncount", "upgradeearthquakecount"})
     EXPECT_TRUE(end.HasKey(key)) << key;
+  EXPECT_EQ((*events[3])["custom_level"].AsString(), "1");
+}
+
+/// The middle of the interface element at `path`, in screen pixels.
+glm::vec2 Middle(World& world, const std::string& path) {
+  Ref<SceneObject> object = world.Find(path);
+  if (!object) return {};
+  const auto corners = object->GetComponent<RectTransform>()->GetWorldCorners();
+  return (glm::vec2(corners[0]) + glm::vec2(corners[2])) / 2.0f;
+}
+
+TEST_F(Analytics, AWonCityEndsAndUnlocksTheNextInOrder) {
+  WriteSettings(topics.Url(), tokens.Url("/oauth2/v4/token"));
+  TempDir data;
+  int64_t now = 1'900'000'000'000;
+  {
+    EngineOptions options;
+    options.dataFolder = data.Path();
+    options.assetsFolder = app::AssetsFolder();
+    options.generatedAssetsFolder = app::GeneratedAssetsFolder();
+    options.seed = 5;
+    options.wallClock = [&now] { return now; };
+    options.echoLog = false;
+    Engine engine(options);
+    app::RegisterLibraries(engine, app::ReadSettings(settings.string()));
+    app::LoadFirstScene(engine, app::kFirstScene);
+    World& world = World::Of(engine);
+    auto frames = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        now += 1000 / 60;
+        engine.Step(1.0 / 60);
+      }
+    };
+    auto tap = [&](glm::vec2 at) {
+      Input::Of(engine).QueueDown(at);
+      frames(0.05);
+      Input::Of(engine).QueueUp(at);
+      frames(0.05);
+    };
+    frames(3);
+    tap(Middle(world, "Screens/SafeArea/Flow/Home/Erupt/Button"));
+    frames(3);
+    ASSERT_EQ(GameFlow::Instance()->CurrentState()->id, GameStates::InGame);
+    // The city falls at once: every building burns.
+    for (const Ref<game::Destructible>& building : world.FindObjectsOfType<game::Destructible>())
+      building->UpdateState(game::Destructible::DESTRUCTIBLE_STATE::BURNED);
+    frames(6);
+    ASSERT_EQ(GameFlow::Instance()->CurrentState()->id, GameStates::GameOver);
+    tap({540, 960});
+    frames(1);
+    world.SetFocus(false);  // as quitting does
+  }
+  const std::vector<std::string> names = Names(PublishedEvents());
+  EXPECT_EQ(names, (std::vector<std::string>{"session_start", "startgame", "endgame",
+                                             "unlocknewcity"}));
+  const auto events = PublishedEvents();
+  ASSERT_EQ(events.size(), 4u);
+  const JSONNode& end = *events[2];
+  EXPECT_EQ(end["newcityunlocked"].AsString(), "True");
+  EXPECT_EQ(end["value"].AsString(), end["progress"].AsString());
+  EXPECT_EQ(end["levelstayed"].AsString(), "False");
+  for (const char* key : {"custom_level", "beatbest", "biome", "upgradelavacount",
+                          "upgradeeruptioncount", "upgradeearthquakecount", "occurence", "id"})
+    EXPECT_TRUE(end.HasKey(key)) << key;
+  EXPECT_EQ((*events[1])["custom_level"].AsString(), "0");
   EXPECT_EQ((*events[3])["custom_level"].AsString(), "1");
 }
 
