@@ -45,8 +45,11 @@ struct RenamingKeys : KeyBuffer {};
 std::pair<char32_t, size_t> Decode(std::string_view text, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char first = byte(at);
-  size_t length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3
-                                   : (first >> 3) == 0x1E ? 4 : 0;
+  size_t length = first < 0x80           ? 1
+                  : (first >> 5) == 0x6  ? 2
+                  : (first >> 4) == 0xE  ? 3
+                  : (first >> 3) == 0x1E ? 4
+                                         : 0;
   if (length == 0 || at + length > text.size()) return {first, 1};
   if (length == 1) return {first, 1};
   char32_t code = first & (0x7F >> length);
@@ -81,8 +84,7 @@ char32_t Lower(char32_t c) {
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
   if (c == 0x130) return 'i';
   if (c == 0x178) return 0xFF;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-    return (c % 2 == 0) ? c + 1 : c;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
   if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
   if (c == 0x386) return 0x3AC;
@@ -168,8 +170,7 @@ void AnalyticsCenter::DefineProviders() {
     std::shared_ptr<IAnalyticsProvider> provider = make();
     const std::string name = provider->Name();
     for (const auto& entry : table)
-      if (entry->name == name)
-        throw std::logic_error("two analytics providers are named " + name);
+      if (entry->name == name) throw std::logic_error("two analytics providers are named " + name);
     table.push_back(std::make_shared<ProviderEntry>(ProviderEntry{name, std::move(provider)}));
   }
   _providers = std::move(table);
@@ -190,9 +191,9 @@ void AnalyticsCenter::InitProviders() {
         entry->provider->SetUserConsent(true);
         entry->provider->Init(&config);
       } catch (const std::exception& error) {
-        DruneLog::LogError(DruneLog::LogSource::Analytics,
-                           "The " + entry->name + " provider did not start and is left out: " +
-                               error.what());
+        DruneLog::LogError(
+            DruneLog::LogSource::Analytics,
+            "The " + entry->name + " provider did not start and is left out: " + error.what());
         entry->provider.reset();
       }
       break;
@@ -246,9 +247,9 @@ void AnalyticsCenter::SendEvent(const std::string& key, const std::vector<std::s
 void AnalyticsCenter::SendEvent(const std::string& key, const std::vector<std::string>& providers,
                                 float value, AnalyticsParameters& parameters) {
   if (providers.empty())
-    DruneLog::LogWarning(DruneLog::LogSource::Analytics,
-                         "No providers defined for event with key '" + key +
-                             "', not sending anything!");
+    DruneLog::LogWarning(
+        DruneLog::LogSource::Analytics,
+        "No providers defined for event with key '" + key + "', not sending anything!");
   std::string name = key;
   NormalizeEvent(name, parameters);
   CompleteSendingEvent(name, providers, value, parameters);
@@ -366,8 +367,7 @@ void AnalyticsCenter::ForOneProvider(const std::string& name,
   std::function<void()> deliver = [provider = entry->provider, work = std::move(work)] {
     work(*provider);
   };
-  if (entry->waiting.empty() && entry->provider->IsReady())
-    return RunGuarded(entry->name, deliver);
+  if (entry->waiting.empty() && entry->provider->IsReady()) return RunGuarded(entry->name, deliver);
   if (entry->waiting.size() >= kMaxWaitingPerProvider) entry->waiting.pop_front();
   entry->waiting.push_back(std::move(deliver));
   if (!entry->polling) {
@@ -429,9 +429,8 @@ void AnalyticsCenter::SetUserProperty(const std::string& key, std::optional<std:
   SetUserPropertyAll(key, std::move(value), std::move(providers));
 }
 
-void AnalyticsCenter::SendTransaction(const std::string& productId,
-                                      const std::string& currencyCode, int32_t quantity,
-                                      double unitPrice, std::string transactionId,
+void AnalyticsCenter::SendTransaction(const std::string& productId, const std::string& currencyCode,
+                                      int32_t quantity, double unitPrice, std::string transactionId,
                                       const std::string& receipt, const std::string& signature,
                                       const std::string& otherInfos) {
   const std::vector<std::string> providers = GetAllProviders();
@@ -439,8 +438,8 @@ void AnalyticsCenter::SendTransaction(const std::string& productId,
     if (transactionId.empty()) transactionId = NewEventId(engine);
     for (const std::string& provider : providers)
       ForOneProvider(provider, [=](IAnalyticsProvider& target) {
-        target.SendTransaction(productId, currencyCode, quantity, unitPrice, transactionId,
-                               receipt, signature, otherInfos);
+        target.SendTransaction(productId, currencyCode, quantity, unitPrice, transactionId, receipt,
+                               signature, otherInfos);
       });
   });
 }

@@ -157,8 +157,7 @@ class AnalyticsCenter final : public IService {
   void WaitForInitialization(std::function<void()> work);
   void PollInitialization();
   /// Runs `work` with the provider once it is ready, after what waits for it already.
-  void ForOneProvider(const std::string& name,
-                      std::function<void(IAnalyticsProvider&)> work);
+  void ForOneProvider(const std::string& name, std::function<void(IAnalyticsProvider&)> work);
   void PollProvider(std::shared_ptr<ProviderEntry> entry);
   static void RunGuarded(const std::string& provider, const std::function<void()>& work);
   template <class V>

@@ -61,8 +61,8 @@ struct ConfigSlot {
 const std::vector<AnalyticsConfigTemplate>& AnalyticsProviderConfig::Instance() {
   ConfigSlot& slot = Engine::Current().Static<ConfigSlot>();
   if (!slot.configurations) {
-    Ref<AnalyticsProviderConfig> asset = Resources::Load<AnalyticsProviderConfig>(
-        std::string(filePath) + "/" + fileName);
+    Ref<AnalyticsProviderConfig> asset =
+        Resources::Load<AnalyticsProviderConfig>(std::string(filePath) + "/" + fileName);
     slot.configurations =
         SetupConfiguration(asset ? asset->configurations : std::vector<AnalyticsConfigTemplate>{});
   }

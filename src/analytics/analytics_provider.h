@@ -71,9 +71,9 @@ class IAnalyticsProvider : public std::enable_shared_from_this<IAnalyticsProvide
   /// Starts the back-end with its template; none leaves it unstarted, with a warning.
   virtual void Init(const AnalyticsConfigTemplate* config) = 0;
   virtual void SendTransaction(const std::string& productId, const std::string& currencyCode,
-                               int32_t quantity, double unitPrice,
-                               const std::string& transactionId, const std::string& receipt,
-                               const std::string& signature, const std::string& otherInfos) = 0;
+                               int32_t quantity, double unitPrice, const std::string& transactionId,
+                               const std::string& receipt, const std::string& signature,
+                               const std::string& otherInfos) = 0;
   /// `parameters` is this provider's own copy.
   virtual void SendEvent(const std::string& key, float value, AnalyticsParameters parameters) = 0;
   virtual void SetUserConsent(bool) {}

@@ -16,12 +16,13 @@ void GameAnalyticsProvider::SendEvent(const std::string& key, float value, Analy
 }
 
 void GameAnalyticsProvider::SendTransaction(const std::string& productId,
-                                            const std::string& currencyCode, int32_t, double unitPrice,
-                                            const std::string&, const std::string& receipt,
+                                            const std::string& currencyCode, int32_t,
+                                            double unitPrice, const std::string&,
+                                            const std::string& receipt,
                                             const std::string& signature, const std::string&) {
   GameAnalyticsSlot::Of(Engine::Current())
-      .NewBusinessEventGooglePlay(currencyCode, static_cast<int>(unitPrice * 100), "IAP",
-                                  productId, "", receipt, signature);
+      .NewBusinessEventGooglePlay(currencyCode, static_cast<int>(unitPrice * 100), "IAP", productId,
+                                  "", receipt, signature);
 }
 
 }  // namespace cf

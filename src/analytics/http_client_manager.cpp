@@ -93,8 +93,7 @@ void HttpClientManager::DrainAtQuit(const std::function<bool()>& busy) {
   // no waiting for it, nor for what queues behind it.
   const auto stalled = [this] {
     std::lock_guard hold(lock);
-    return processingQueue &&
-           engine.Time().RealtimeSinceStartup() - sentAt > kQuitDrainSeconds;
+    return processingQueue && engine.Time().RealtimeSinceStartup() - sentAt > kQuitDrainSeconds;
   };
   while ((Pending() > 0 || (busy && busy())) && Steady::now() < *quitDeadline && !stalled()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

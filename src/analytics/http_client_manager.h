@@ -34,8 +34,8 @@ struct HttpContent {
 ///
 /// When the engine goes, the queue gets up to `kQuitDrainSeconds` of real time to leave; what is
 /// left then is dropped and its promises stay pending. A request already on the wire for longer
-/// than that is taken as stalled, and the queue is not waited for at all. An engine static. Posting is safe from any
-/// thread; requests are sent and answers delivered on the main thread.
+/// than that is taken as stalled, and the queue is not waited for at all. An engine static. Posting
+/// is safe from any thread; requests are sent and answers delivered on the main thread.
 class HttpClientManager {
  public:
   static constexpr int kRequestTimeoutSeconds = 30;  ///< Without a byte moving.

@@ -106,11 +106,10 @@ void HyperCasualGameEvents::StartGame(const std::string& modeName, int32_t level
   else
     ++retries;
   if (skinName) center.SendEvent(PLAY_SKIN, TheOthers(), 1, {{"name", *skinName}});
-  center.SendGamePlayEvent(GAME_STARTED, 1,
-                           With({{"skin name", skinName.value_or("NONE")},
-                                 {"attempt", attempts},
-                                 {"retry", retries}},
-                                customParameters));
+  center.SendGamePlayEvent(
+      GAME_STARTED, 1,
+      With({{"skin name", skinName.value_or("NONE")}, {"attempt", attempts}, {"retry", retries}},
+           customParameters));
 }
 
 void HyperCasualGameEvents::EndGameSuccess(int32_t score,

@@ -357,11 +357,10 @@ AnalyticsParameters StrelvoxClient::GenerateUserPropPayload() {
 
 // Purchases --------------------------------------------------------------------------------------
 
-void StrelvoxClient::SendTransaction(const std::string& productId,
-                                     const std::string& currencyCode, int32_t quantity,
-                                     double unitPrice, const std::string& transactionId,
-                                     const std::string&, const std::string&,
-                                     const std::string& otherInfos) {
+void StrelvoxClient::SendTransaction(const std::string& productId, const std::string& currencyCode,
+                                     int32_t quantity, double unitPrice,
+                                     const std::string& transactionId, const std::string&,
+                                     const std::string&, const std::string& otherInfos) {
   const double total = unitPrice * 100 * quantity;
   if (_analyticsCenter)
     _analyticsCenter->SendEvent(StrelvoxKeys::TRANSAC_EVENT_NAME, {Name()}, 0,
@@ -384,7 +383,8 @@ namespace {
 
 PubSubWrapper::Attributes AttributesOf(const AnalyticsParameters& parameters) {
   PubSubWrapper::Attributes attributes;
-  for (const auto& [key, value] : parameters) attributes.emplace_back(key, AnalyticsValueText(value));
+  for (const auto& [key, value] : parameters)
+    attributes.emplace_back(key, AnalyticsValueText(value));
   return attributes;
 }
 
@@ -394,9 +394,7 @@ bool GoogleStrelvox::IsReady() const {
   return started && (!PubSubWrapper::Instance().IsEnabled() || PubSubWrapper::IsReady());
 }
 
-bool GoogleStrelvox::Publishes() const {
-  return started && PubSubWrapper::Instance().IsEnabled();
-}
+bool GoogleStrelvox::Publishes() const { return started && PubSubWrapper::Instance().IsEnabled(); }
 
 void GoogleStrelvox::Init(const AnalyticsConfigTemplate* config) {
   if (!config) return WarningAboutNullConfig();

@@ -54,14 +54,15 @@ inline constexpr const char* CLIENT_TMSTP = "client_ts";
 inline constexpr const char* PLATFORM_NAME = "android";
 
 inline constexpr std::array<const char*, 15> eventReservedKeys = {
-    EVENT_NAME, EVENT_VALUE, DATE,     APP_SLUG,        PLATFORM,         USER_ID,
-    IDFA,       SESSION_ID,  SESSION_NB, TOTAL_PLAY_TIME, SESSION_PLAY_TIME, APP_VERSION,
-    AB_TEST_NAME, AB_GROUP_NAME, "pellix_device_id"};
-inline constexpr std::array<const char*, 6> transacReservedKeys = {PROD_ID, CURR_CODE,   QTY,
-                                                                   U_PRICE, IAP_REVENUE, TRANSAC_ID};
+    EVENT_NAME,        EVENT_VALUE, DATE,         APP_SLUG,      PLATFORM,
+    USER_ID,           IDFA,        SESSION_ID,   SESSION_NB,    TOTAL_PLAY_TIME,
+    SESSION_PLAY_TIME, APP_VERSION, AB_TEST_NAME, AB_GROUP_NAME, "pellix_device_id"};
+inline constexpr std::array<const char*, 6> transacReservedKeys = {
+    PROD_ID, CURR_CODE, QTY, U_PRICE, IAP_REVENUE, TRANSAC_ID};
 inline constexpr std::array<const char*, 13> userPropReservedKeys = {
-    USER_ID, IDFA,           ADID,    APP_SLUG,          PLATFORM,     COUNTRY,     GENDER,
-    NB_SESSIONS, TOTAL_PLAY_TIME, LTV_IAP, LAST_SESSION_DATE, INSTALL_DATE, CLIENT_TMSTP};
+    USER_ID,           IDFA,         ADID,        APP_SLUG,        PLATFORM,
+    COUNTRY,           GENDER,       NB_SESSIONS, TOTAL_PLAY_TIME, LTV_IAP,
+    LAST_SESSION_DATE, INSTALL_DATE, CLIENT_TMSTP};
 }  // namespace StrelvoxKeys
 
 /// One prepared event of a batch.

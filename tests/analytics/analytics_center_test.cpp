@@ -14,8 +14,8 @@ namespace cf::test {
 namespace {
 
 struct Center : ::testing::Test {
-  Engine engine{EngineOptions{.wallClock = [] { return int64_t{1'900'000'000'123}; },
-                              .echoLog = false}};
+  Engine engine{
+      EngineOptions{.wallClock = [] { return int64_t{1'900'000'000'123}; }, .echoLog = false}};
   std::shared_ptr<Recorder> facebook = std::make_shared<Recorder>("Facebook");
   std::shared_ptr<Recorder> strelvox = std::make_shared<Recorder>("GoogleStrelvox");
   std::vector<std::string> warnings;
@@ -98,8 +98,7 @@ TEST_F(Center, DeliversWhatWaitedInOrderOnceTheCentreAndEachProviderAreReady) {
   ASSERT_EQ(facebook->events.size(), 2u);
   EXPECT_EQ(std::get<0>(facebook->events[0]), "first");
   EXPECT_EQ(std::get<0>(facebook->events[1]), "second");
-  EXPECT_EQ(facebook->properties,
-            (std::vector<std::string>{"payer=true", "is Pellixer=false"}));
+  EXPECT_EQ(facebook->properties, (std::vector<std::string>{"payer=true", "is Pellixer=false"}));
   EXPECT_TRUE(strelvox->events.empty());
 
   strelvox->ready = true;
@@ -129,8 +128,9 @@ TEST_F(Center, WarnsOfEmptyListsAndUnknownProviders) {
   EXPECT_EQ(Occurrences("lonely"), 1);
 
   center.SetUserProperty("x", std::optional<int32_t>(1));
-  EXPECT_TRUE(Warned("UserProperty x:1 was set to an empty list of providers. It has been sent "
-                     "to gameplay providers by default."));
+  EXPECT_TRUE(
+      Warned("UserProperty x:1 was set to an empty list of providers. It has been sent "
+             "to gameplay providers by default."));
   EXPECT_EQ(facebook->properties.back(), "x=1");
 
   center.RegisterProvidersInitCallBack("Adjust", [] {});

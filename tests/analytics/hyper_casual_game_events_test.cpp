@@ -75,8 +75,8 @@ TEST_F(GameEvents, CountsAttemptsAtNewLevelsAndRetriesOfClearedOnes) {
   EXPECT_EQ(*Parameters(0).Find("retry"), AnalyticsValue(1));
   EXPECT_EQ(*Parameters(0).Find("attempt"), AnalyticsValue(0));
   HyperCasualGameEvents::EndGameFailed("lava", 50);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"end game", "game score", "game retry",
-                                              "game time"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"end game", "game score", "game retry", "game time"}));
   EXPECT_EQ(*Parameters(0).Find("death item"), AnalyticsValue("lava"));
 
   // The counts survive a restart: level 2 is a new level, and failing it keeps counting.

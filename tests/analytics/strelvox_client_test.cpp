@@ -76,8 +76,11 @@ struct Strelvox : ::testing::Test {
 };
 
 TEST_F(Strelvox, PreparesAnEventWithItsMandatoryFieldsAndNoEmptyValue) {
-  AnalyticsParameters parameters{{"custom name", "shop"}, {"occurence", 4}, {"id", "1_ab"},
-                                 {"user_id", "mine"}, {"empty", {}}};
+  AnalyticsParameters parameters{{"custom name", "shop"},
+                                 {"occurence", 4},
+                                 {"id", "1_ab"},
+                                 {"user_id", "mine"},
+                                 {"empty", {}}};
   client->SendEvent("open menu", 1, parameters);
   Step(5.1);
   ASSERT_EQ(client->batches.size(), 1u);
@@ -120,8 +123,8 @@ TEST_F(Strelvox, GathersEventsForFiveSecondsAndFlushesAtALossOfFocus) {
 
 TEST_F(Strelvox, KeepsPurchaseKeysOnlyWhenAllSixAreThere) {
   const AnalyticsParameters complete{{"product id", "gems"}, {"currency code", "EUR"},
-                                     {"quantity", 2},         {"unit price", 450.0},
-                                     {"iap total", 900.0},    {"transaction id", "t"}};
+                                     {"quantity", 2},        {"unit price", 450.0},
+                                     {"iap total", 900.0},   {"transaction id", "t"}};
   AnalyticsParameters partial = complete;
   partial.Remove("transaction id");
   client->SendEvent("purchase", 0, complete);

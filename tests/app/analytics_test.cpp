@@ -36,7 +36,9 @@ struct Outcome {
   int code = -1;
   std::vector<std::string> lines;  ///< Standard output: one report a city.
   std::string log;                 ///< Standard error.
-  bool won() const { return !lines.empty() && lines.back().find("\"won\":true") != std::string::npos; }
+  bool won() const {
+    return !lines.empty() && lines.back().find("\"won\":true") != std::string::npos;
+  }
   /// The report without its counts of log lines, which differ with the analytics.
   std::vector<std::string> plays() const {
     std::vector<std::string> result;
@@ -95,13 +97,14 @@ struct Analytics : ::testing::Test {
       }
       response.set_content(R"({"access_token":"tok-e2e","expires_in":3300})", "application/json");
     });
-    topics.Routes().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      if (Header(request.headers, "Authorization") != "Bearer tok-e2e") {
-        std::lock_guard hold(lock);
-        problems.push_back("a publish without the token");
-      }
-      response.set_content("{}", "application/json");
-    });
+    topics.Routes().Post(".*",
+                         [this](const httplib::Request& request, httplib::Response& response) {
+                           if (Header(request.headers, "Authorization") != "Bearer tok-e2e") {
+                             std::lock_guard hold(lock);
+                             problems.push_back("a publish without the token");
+                           }
+                           response.set_content("{}", "application/json");
+                         });
     tokens.Start();
     topics.Start();
   }
@@ -234,8 +237,8 @@ TEST_F(Analytics, AWonCityEndsAndUnlocksTheNextInOrder) {
     world.SetFocus(false);  // as quitting does
   }
   const std::vector<std::string> names = Names(PublishedEvents());
-  EXPECT_EQ(names, (std::vector<std::string>{"session_start", "startgame", "endgame",
-                                             "unlocknewcity"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"session_start", "startgame", "endgame", "unlocknewcity"}));
   const auto events = PublishedEvents();
   ASSERT_EQ(events.size(), 4u);
   const JSONNode& end = *events[2];
@@ -257,9 +260,8 @@ TEST_F(Analytics, TheGamePlaysTheSameWhateverTheServersDo) {
   EXPECT_TRUE(topics.Requests().empty());
 
   LoopbackServer failing;
-  failing.Routes().Post(".*", [](const httplib::Request&, httplib::Response& response) {
-    response.status = 500;
-  });
+  failing.Routes().Post(
+      ".*", [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
   failing.Start();
   RawLoopbackServer stalled(std::nullopt);
   const std::string down = "http://127.0.0.1:9";  // the discard port: nothing listens there
@@ -275,7 +277,8 @@ TEST_F(Analytics, TheGamePlaysTheSameWhateverTheServersDo) {
     EXPECT_LE(run.Count("GetAccessToken failed"), 3u) << token << "\n" << run.log;
     EXPECT_LE(std::count(run.log.begin(), run.log.end(), '\n'),
               std::count(offline.log.begin(), offline.log.end(), '\n') + 6)
-        << token << "\n" << run.log;
+        << token << "\n"
+        << run.log;
   }
 }
 
@@ -284,7 +287,7 @@ TEST_F(Analytics, WithDefaultSettingsTheGameOpensNoConnection) {
   WriteSettings("", "");
   const std::string trace = (folder / "trace").string();
   const Outcome run = Playtest("--levels 1 --idle --max-seconds 5 --settings " + settings.string(),
-                           "strace -f -qq -e trace=connect -o " + trace + " ");
+                               "strace -f -qq -e trace=connect -o " + trace + " ");
   ASSERT_FALSE(run.lines.empty()) << run.log;
   std::ifstream file(trace);
   const std::string calls((std::istreambuf_iterator<char>(file)), {});
