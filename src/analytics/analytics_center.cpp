@@ -138,7 +138,10 @@ void AnalyticsCenter::Describe(TypeBuilder<AnalyticsCenter>& type) {
 
 AnalyticsCenter::AnalyticsCenter() : engine(Engine::Current()) {}
 
-AnalyticsCenter::~AnalyticsCenter() { Reset(); }
+AnalyticsCenter::~AnalyticsCenter() {
+  // At the engine's end the timers went first, with every other static.
+  if (!engine.IsQuitting()) Reset();
+}
 
 ServiceStatus AnalyticsCenter::Init() {
   DefineProviders();

@@ -121,7 +121,10 @@ std::string StrelvoxClient::SessionId() { return Shared().sessionId; }
 StrelvoxClient::StrelvoxClient() { CommonDataStore(); }
 
 StrelvoxClient::~StrelvoxClient() {
-  AnalyticsTimers::Of(Engine::Current()).Cancel(this);
+  // At the engine's end the timers and the host's events went first, with every other static.
+  Engine* engine = Engine::TryCurrent();
+  if (!engine || engine->IsQuitting()) return;
+  AnalyticsTimers::Of(*engine).Cancel(this);
   ServicesManagerEvents::RemoveOnServicesInitialized(this);
 }
 
