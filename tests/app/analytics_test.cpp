@@ -233,14 +233,21 @@ TEST_F(Analytics, AWonCityEndsAndUnlocksTheNextInOrder) {
     frames(6);
     ASSERT_EQ(GameFlow::Instance()->CurrentState()->id, GameStates::GameOver);
     tap({540, 960});
-    frames(1);
+    frames(4);
+    // The next city: the last "endGame" was at level 0, like the start value, so this one
+    // counts as staying.
+    tap(Middle(world, "Screens/SafeArea/Flow/Home/Erupt/Button"));
+    frames(3);
     world.SetFocus(false);  // as quitting does
   }
   const std::vector<std::string> names = Names(PublishedEvents());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"session_start", "startgame", "endgame", "unlocknewcity"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"session_start", "startgame", "endgame",
+                                             "unlocknewcity", "startgame"}));
   const auto events = PublishedEvents();
-  ASSERT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ((*events[4])["custom_level"].AsString(), "1");
+  EXPECT_EQ((*events[4])["levelstayed"].AsString(), "True");
+  EXPECT_EQ((*events[4])["occurence"].AsString(), "2");
   const JSONNode& end = *events[2];
   EXPECT_EQ(end["newcityunlocked"].AsString(), "True");
   EXPECT_EQ(end["value"].AsString(), end["progress"].AsString());
