@@ -148,21 +148,56 @@ void ConsoleGui::FeedInput() {
   // The backquote opens and closes the console: it types nothing into it.
   std::string typed = input.typed;
   std::erase(typed, '`');
-  if (!typed.empty()) io.AddInputCharactersUTF8(typed.c_str());
+  // Keys go to an input of the view while one is being edited, else to the command line.
+  if (io.WantTextInput) {
+    if (!typed.empty()) io.AddInputCharactersUTF8(typed.c_str());
+    return;
+  }
+  commandLine += typed;
+  for (const Input::KeyChange& change : input.keyChanges) {
+    if (!change.down) continue;
+    if (change.key == Key::Backspace) {
+      while (!commandLine.empty() && (commandLine.back() & 0xC0) == 0x80) commandLine.pop_back();
+      if (!commandLine.empty()) commandLine.pop_back();
+    } else if (change.key == Key::Escape) {
+      commandLine.clear();
+    } else if (change.key == Key::Enter && !commandLine.empty()) {
+      enteredLine = std::exchange(commandLine, {});
+    }
+  }
+}
+
+void ConsoleGui::DrawCommandLine() const {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const ImVec2 size(ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight());
+  ImDrawList& draw = *ImGui::GetWindowDrawList();
+  draw.AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), ImGui::GetColorU32(ImGuiCol_FrameBg),
+                     style.FrameRounding);
+  const ImVec2 textAt(at.x + style.FramePadding.x, at.y + style.FramePadding.y);
+  if (commandLine.empty()) {
+    draw.AddText(textAt, ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                 "> type a row's name and Enter");
+  } else {
+    const std::string shown = "> " + commandLine + "_";
+    draw.AddText(textAt, ImGui::GetColorU32(ImGuiCol_Text), shown.c_str());
+  }
+  ImGui::Dummy(size);
 }
 
 ConsoleGui::Outcome ConsoleGui::Frame(ViewBuilder& view, bool canGoBack) {
   ImGui::SetCurrentContext(context);
   ImGuiIO& io = ImGui::GetIO();
+  Outcome outcome;
   const glm::ivec2 screen = glm::max(Screen::Of(engine).Size(), glm::ivec2(1));
   FitToScreen(screen);
   io.DisplaySize = ImVec2(static_cast<float>(screen.x), static_cast<float>(screen.y));
   io.DeltaTime = std::max(engine.Time().UnscaledDeltaTime(), 1e-4f);
   FeedInput();
+  outcome.line = std::exchange(enteredLine, std::nullopt);
   view.OnFrame();
   view.RefreshIfDirty();
 
-  Outcome outcome;
   ViewActions actions;
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -180,7 +215,8 @@ ConsoleGui::Outcome ConsoleGui::Frame(ViewBuilder& view, bool canGoBack) {
   ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - closeWidth);
   outcome.close = ImGui::Button("Close");
   ImGui::Separator();
-  ImGui::BeginChild("View");
+  // The command line keeps the last row of the panel.
+  ImGui::BeginChild("View", ImVec2(0, -ImGui::GetFrameHeightWithSpacing()));
   DrawViewItems(view.Root(), io.DisplaySize.y, actions);
   // A finger drags the rows: past the drag threshold the press scrolls and clicks nothing.
   if (ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
@@ -189,6 +225,7 @@ ConsoleGui::Outcome ConsoleGui::Frame(ViewBuilder& view, bool canGoBack) {
     if (ImGui::GetActiveID() != 0 && !ImGui::GetIO().WantTextInput) ImGui::ClearActiveID();
   }
   ImGui::EndChild();
+  DrawCommandLine();
   ImGui::End();
   ImGui::Render();
   renderer.Convert(*ImGui::GetDrawData(), io.DisplaySize.y);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "devconsole/console_view.h"
@@ -25,6 +27,7 @@ class ConsoleGui {
   struct Outcome {
     bool close = false;
     bool back = false;
+    std::optional<std::string> line;  ///< A line entered on the command line.
   };
   /// Lays out one frame of the panel showing `view`, with this frame's input, and runs the
   /// handlers of the rows that were used.
@@ -37,14 +40,17 @@ class ConsoleGui {
  private:
   void FitToScreen(glm::ivec2 screen);
   void FeedInput();
+  void DrawCommandLine() const;
 
   Engine& engine;
   ImGuiContext* context = nullptr;
   Ref<Texture2D> atlas;
   GuiRenderer renderer;
   float fontSize = 0;
-  bool releasePending = false;     ///< A press that came and went within one frame.
-  std::vector<int> keysToRelease;  ///< Keys that went down and up within the last frame.
+  bool releasePending = false;             ///< A press that came and went within one frame.
+  std::vector<int> keysToRelease;          ///< Keys that went down and up within the last frame.
+  std::string commandLine;                 ///< What is typed on the command line so far.
+  std::optional<std::string> enteredLine;  ///< A line ended with Enter this frame.
 };
 
 }  // namespace cf

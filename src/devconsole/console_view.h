@@ -33,6 +33,9 @@ struct ViewItem {
   std::function<void(const std::string&)> onEdit;   ///< A text input's text changed.
   std::function<void()> onClick;                    ///< A button was pressed.
   std::vector<std::unique_ptr<ViewItem>> children;  ///< A category's rows, in order.
+  /// Set when code folded or opened the category: its next drawing follows `collapsed` rather
+  /// than what the finger left.
+  bool foldChanged = false;
   /// Where the row was last drawn, in pixels of the screen from the bottom left; empty until
   /// drawn.
   Rect drawnAt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devconsole/console_command_line.h"
 #include "devconsole/console_gui.h"
 #include "engine/platform/input.h"
 #include "engine/render/render_system.h"
@@ -114,6 +115,14 @@ void DevConsole::RunCommand(ConsoleCommand& command) {
   if (!command.KeepsConsoleOpen()) Close();
 }
 
+void DevConsole::RunLine(std::string_view line) {
+  try {
+    RunConsoleLine(*this, line);
+  } catch (const std::exception& error) {
+    engine.Logger().Error(std::string("Console: ") + error.what());
+  }
+}
+
 void DevConsole::PushView(std::shared_ptr<ViewBuilder> view) {
   view->SetConsole(this);
   view->MarkDirty();
@@ -142,6 +151,7 @@ void DevConsole::Frame() {
   if (!open) return;
   const std::shared_ptr<ViewBuilder> shown = views.back();  // kept while its handlers run
   const ConsoleGui::Outcome outcome = gui->Frame(*shown, views.size() > 1);
+  if (outcome.line) RunLine(*outcome.line);
   if (outcome.back) PopView();
   if (outcome.close) Close();
 }

@@ -16,7 +16,9 @@ class ConsoleGui;
 /// view listing the registered commands by category. The backquote key or a tap with three
 /// fingers opens and closes it, once staff are let in (`SetAllowed`) and only in builds that
 /// have it: a store install never opens it. While it is open it holds the input, so the game
-/// beneath hears no taps or keys. Reached as `DevConsole::Of(engine)`; main thread.
+/// beneath hears no taps or keys. What a keyboard types outside the view's inputs goes to the
+/// command line at the panel's foot, which uses the view's rows by name (RunConsoleLine).
+/// Reached as `DevConsole::Of(engine)`; main thread.
 class DevConsole {
  public:
   explicit DevConsole(Engine& engine);
@@ -43,6 +45,10 @@ class DevConsole {
   /// Runs a command as choosing it does: the console then closes unless the command keeps it
   /// open. What the command throws is logged.
   void RunCommand(ConsoleCommand& command);
+
+  /// Runs a line of the command line on the view shown (see RunConsoleLine); what it throws is
+  /// logged.
+  void RunLine(std::string_view line);
 
   /// Shows `view` over the current one; it is rebuilt before it is drawn.
   void PushView(std::shared_ptr<ViewBuilder> view);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/ui/rich_text.h"
 
@@ -96,7 +97,9 @@ void DrawItem(ViewItem& item, float screenHeight, ViewActions& actions);
 void DrawRow(ViewItem& item, float screenHeight, ViewActions& actions);
 
 void DrawCategory(ViewItem& item, float screenHeight, ViewActions& actions) {
-  ImGui::SetNextItemOpen(!item.collapsed, ImGuiCond_Appearing);
+  ImGui::SetNextItemOpen(!item.collapsed, std::exchange(item.foldChanged, false)
+                                              ? ImGuiCond_Always
+                                              : ImGuiCond_Appearing);
   const bool opened = ImGui::TreeNodeEx(
       item.label.c_str(), ImGuiTreeNodeFlags_Framed | ImGuiTreeNodeFlags_SpanAvailWidth);
   RecordPlace(item, screenHeight);

@@ -1,7 +1,9 @@
 #include "toolkit/value_extension.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -134,6 +136,19 @@ int GetClosestPowerOf2(int i) {
   int power = 1;
   while (power < i) power *= 2;
   return power;
+}
+
+Ref<Texture2D> ToTexture2D(std::span<const uint8_t> bytes, int width, int height) {
+  auto texture = std::make_unique<Texture2D>(std::max(width, 0), std::max(height, 0));
+  texture->LoadImage(bytes);  // no picture: the empty texture stays
+  return Engine::Current().Static<Assets>().Add(std::move(texture));
+}
+
+Ref<Sprite> ToSprite(std::span<const uint8_t> bytes, int width, int height) {
+  const Ref<Texture2D> texture = ToTexture2D(bytes, width, height);
+  const Rect rect{0, 0, static_cast<float>(std::clamp(width, 0, texture->Width())),
+                  static_cast<float>(std::clamp(height, 0, texture->Height()))};
+  return Engine::Current().Static<Assets>().Add(std::make_unique<Sprite>(texture, rect));
 }
 
 }  // namespace cf::ValueExtension

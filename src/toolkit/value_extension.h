@@ -4,9 +4,12 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "toolkit/easings.h"
 
 /// Counting a value to a target over time, and small vector and number helpers.
@@ -48,6 +51,13 @@ glm::vec2 Random(glm::vec2 v, float rangeX, float rangeY);
 /// The bytes of a dash-separated hex dump ("0A-FF-10"); empty text gives none. Throws
 /// std::invalid_argument for a part that is not two hexadecimal digits.
 std::vector<uint8_t> ToByteArray(std::string_view text);
+
+/// A new texture of `width` by `height` with the encoded picture `bytes` (PNG, JPEG, ...) loaded
+/// into it: the picture's own size wins, and bytes that are no picture leave the empty texture.
+Ref<Texture2D> ToTexture2D(std::span<const uint8_t> bytes, int width, int height);
+/// A sprite, pivot in the middle, over (0, 0, width, height) of ToTexture2D's texture, cut to the
+/// texture when the picture came out smaller.
+Ref<Sprite> ToSprite(std::span<const uint8_t> bytes, int width, int height);
 
 /// The smallest power of two that is at least `i`; 1 for `i` up to 1. Throws std::overflow_error
 /// beyond 2^30.

@@ -148,5 +148,21 @@ TEST_F(ValueExtensionTest, SmallHelpers) {
   }
 }
 
+TEST_F(ValueExtensionTest, PictureBytesBecomeTexturesAndSpritesOfThePicturesSize) {
+  const std::vector<uint8_t> png = Texture2D(3, 5).EncodeToPNG();
+  const Ref<Texture2D> texture = ValueExtension::ToTexture2D(png, 16, 16);
+  EXPECT_EQ(texture->Width(), 3);
+  EXPECT_EQ(texture->Height(), 5);
+  const std::vector<uint8_t> junk{1, 2, 3};
+  const Ref<Texture2D> empty = ValueExtension::ToTexture2D(junk, 4, 2);
+  EXPECT_EQ(empty->Width(), 4);
+  EXPECT_EQ(empty->Height(), 2);
+
+  const Ref<Sprite> sprite = ValueExtension::ToSprite(png, 16, 4);
+  EXPECT_EQ(sprite->GetRect().width, 3);  // cut to the picture
+  EXPECT_EQ(sprite->GetRect().height, 4);
+  EXPECT_EQ(sprite->Pivot(), glm::vec2(0.5f, 0.5f));
+}
+
 }  // namespace
 }  // namespace cf

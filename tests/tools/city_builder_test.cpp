@@ -109,6 +109,49 @@ TEST(CityBuilder, ASmallMapPlacesItsCellsRoadsAndCars) {
   EXPECT_EQ(ways[2]["rotation"][1].AsFloat(), 270);
 }
 
+constexpr const char* kHutName = "\"name\": \"Hut\", ";
+
+/// kCatalogue with a biome that has its own table and houses, and a letter of its own.
+std::string WithSnow() {
+  std::string catalogue = kCatalogue;
+  catalogue.insert(catalogue.rfind('}'), R"(,
+  "biomes": {"Snow": {"scene": {"table": "templates/snow_table"},
+                      "letters": {"H": {"templates": ["templates/chalet"]},
+                                  "I": {"name": "Hut", "group": "Buildings",
+                                        "templates": ["templates/hut"]},
+                                  "V": {"turn": 90}}}})");
+  return catalogue;
+}
+
+TEST(CityBuilder, ABiomeReplacesWhatItNamesAndAddsItsOwnLetters) {
+  const auto build = [](const std::string& header) {
+    return JSONNode::Parse(BuildCityScene(ReadCityMap(header + "---\nH#I\nVV.\n", "tiny.city"),
+                                          WithSnow(), "cat.json"));
+  };
+  const JSONPtr snow = build("name: Tiny\nbiome: Snow\n");
+  const JSONNode& objects = (*snow)["objects"];
+  EXPECT_EQ(objects[0]["template"].Value(), "templates/snow_table");
+  EXPECT_EQ(objects[1]["template"].Value(), "templates/g") << "the ground it leaves alone";
+  EXPECT_EQ(objects[6]["template"].Value(), "templates/volcano");
+  EXPECT_EQ(objects[6]["rotation"][1].AsFloat(), 90) << "every volcano of the biome turns alike";
+  const JSONNode& buildings = objects[7]["children"][0]["children"];
+  ASSERT_EQ(buildings.Count(), 2u);
+  EXPECT_EQ(buildings[0]["name"].Value(), "House 1") << "the house keeps its name and face";
+  EXPECT_EQ(buildings[0]["template"].Value(), "templates/chalet");
+  EXPECT_EQ(buildings[0]["rotation"][1].AsFloat(), 270);
+  EXPECT_EQ(buildings[1]["template"].Value(), "templates/hut");
+
+  // Without a biome the catalogue's own choices stand, and the biome's letters are unknown.
+  try {
+    build("name: Tiny\n");
+    ADD_FAILURE() << "no error for a letter of another biome";
+  } catch (const CityError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("tiny.city:3:3: the catalogue has no letter 'I'", 0),
+              0u)
+        << error.what();
+  }
+}
+
 TEST(CityBuilder, FaultsInAMapOrCatalogueNameFileLineAndColumn) {
   const std::string header = "name: Tiny\n---\n";
   const struct {
@@ -130,6 +173,11 @@ TEST(CityBuilder, FaultsInAMapOrCatalogueNameFileLineAndColumn) {
        "cat.json:5:53: 'share' must be a number from 0 to 1"},
       {header + "H\n", "{\"scene\": {\n  \"sky\": 1}}", "cat.json:2:10: unknown key 'sky'"},
       {header + "H\n", "{\"scene\": ", "cat.json:1:11:"},
+      {"name: Tiny\nbiome: Moon\n---\nH\n", WithSnow(),
+       "tiny.city:2:8: the catalogue has no biome 'Moon'; it has Snow"},
+      {header + "H\n",
+       std::string(WithSnow()).replace(WithSnow().find(kHutName), std::string(kHutName).size(), ""),
+       "cat.json:15:40: 'name' must be a text"},
   };
   for (const auto& [mapText, catalogue, where] : cases) {
     SCOPED_TRACE(mapText + catalogue);

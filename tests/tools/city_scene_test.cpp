@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/particles/register_types.h"
 #include "engine/physics/collider.h"
@@ -10,7 +12,13 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/register_types.h"
 #include "framework/register_types.h"
+#include "game/destruction/destructible.h"
+#include "game/destruction/map_manager.h"
+#include "game/lava/trigger_system.h"
+#include "game/levels/level_manager.h"
+#include "game/props/car.h"
 #include "game/register_types.h"
+#include "game/volcano/volcano.h"
 #include "geometry/register_types.h"
 #include "startup/register_types.h"
 #include "support/gpu_scene.h"
@@ -82,6 +90,83 @@ TEST_F(CitySceneTest, TheFirstCityLoadsAndDrawsInstancedFromAboveAtAnAngle) {
     }
   EXPECT_GT(glowing, 20);
   EXPECT_GT(crater.y, 960 * 0.6f);
+}
+
+TEST_F(CitySceneTest, TheGroundFillsScreensOfEveryShapeInEveryBiome) {
+  ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty());
+  // Phones upright, a tablet and a laptop, at a quarter of their pixels: the shape is what counts.
+  const glm::ivec2 screens[] = {{135, 240}, {270, 585}, {192, 256}, {320, 180}};
+  for (const char* city : {"first_city", "sandmere", "frostholm"}) {
+    world.LoadScene(city);
+    Ref<Camera> camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    camera->SetBackgroundColor({1, 0, 1, 1});  // a colour no city has
+    for (const glm::ivec2 size : screens) {
+      Ref<RenderTexture> target =
+          assets.Add(std::make_unique<RenderTexture>(size.x, size.y, 24, 4));
+      camera->SetTargetTexture(target);
+      DrawFrame();
+      int background = 0;
+      for (const Color32 pixel : ReadBack(target)->GetPixels32())
+        background += pixel.r > 200 && pixel.g < 60 && pixel.b > 200;
+      EXPECT_EQ(background, 0) << city << " at " << size.x << " x " << size.y;
+    }
+  }
+}
+
+TEST_F(CitySceneTest, EveryLevelForEverPlaysAWholeCityOfItsBiome) {
+  ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty());
+  ReadSceneText(world, world.CreateScene("levels"), R"({"objects": [
+      {"name": "StaticData", "components": [
+        {"type": "Framework.Data.StaticData.StaticDataManager", "db": "data/static_database"}]},
+      {"name": "Managers", "components": [{"type": "Game.LevelManager"}]}]})",
+                "levels");
+  Ref<game::LevelManager> levels = world.FindObjectOfType<game::LevelManager>();
+  ASSERT_TRUE(levels);
+  ASSERT_EQ(levels->volcanoBiomeDatas.size(), 3u);
+
+  // The first nine levels play nine cities; after them each level plays one of its biome's.
+  std::set<std::string> firstRound;
+  std::map<std::string, std::set<int32_t>> biomesOf;
+  for (int32_t level = 0; level <= 30; ++level) {
+    for (int draw = 0; draw < 4; ++draw) {
+      Ref<game::CityData> city = levels->GetVolcanoLevelData(level);
+      ASSERT_TRUE(city) << "no city for level " << level;
+      EXPECT_FALSE(city->cityName.empty());
+      biomesOf[city->levelScene.sceneName].insert(levels->GetBiomeFromGlobalLevel(level));
+      if (level < 9) firstRound.insert(city->cityName);
+    }
+  }
+  EXPECT_EQ(firstRound.size(), 9u);
+  EXPECT_EQ(levels->GetVolcanoLevelData(0)->levelScene.sceneName, "first_city");
+  ASSERT_EQ(biomesOf.size(), 9u);
+  std::map<int32_t, int> citiesOfBiome;
+  for (const auto& [scene, biomes] : biomesOf) {
+    EXPECT_EQ(biomes.size(), 1u) << scene << " plays in one biome";
+    ++citiesOfBiome[*biomes.begin()];
+  }
+  EXPECT_EQ(citiesOfBiome, (std::map<int32_t, int>{{0, 3}, {1, 3}, {2, 3}}));
+
+  // Each city's scene was built, and holds a whole city to play.
+  for (const auto& [scene, biomes] : biomesOf) {
+    SCOPED_TRACE(scene);
+    world.LoadScene(scene);
+    Ref<game::MapManager> map = world.FindObjectOfType<game::MapManager>();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(world.FindObjectOfType<game::Volcano>());
+    int targets = 0, cars = 0;
+    for (const Ref<game::Destructible>& piece : map->Destructibles()) {
+      targets += piece->IsTarget;
+      cars += static_cast<bool>(piece->GetComponent<game::Props::Car>());
+    }
+    EXPECT_GE(map->Destructibles().size(), 300u);
+    EXPECT_LE(map->Destructibles().size(), 700u);
+    EXPECT_GE(targets, 1);
+    EXPECT_LE(targets, 3);
+    EXPECT_GE(cars, 10);
+    EXPECT_FALSE(map->Owner().GetComponentsInChildren<game::TriggerSystem>(true).empty())
+        << "lava streams";
+  }
 }
 
 }  // namespace

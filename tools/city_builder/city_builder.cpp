@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ struct Letter {
   bool faceRoad = false;
   bool block = false;
   int countFrom = 1, countTo = 1;
+  std::optional<float> turn;  ///< Degrees about Y for every copy; none: chosen as above.
 };
 
 struct Catalogue {
@@ -46,7 +48,8 @@ class CatalogueReader {
   CatalogueReader(std::string fileName, std::filesystem::path assetsFolder)
       : file(std::move(fileName)), assets(std::move(assetsFolder)) {}
 
-  Catalogue Read(std::string_view text) {
+  /// The catalogue as `map` sees it: its own choices, with those of the map's biome over them.
+  Catalogue Read(std::string_view text, const CityMap& map) {
     JSONPtr root;
     try {
       root = JSONNode::Parse(text);
@@ -54,14 +57,8 @@ class CatalogueReader {
       throw CityError(file, error.where.line, error.where.column, error.what());
     }
     Catalogue catalogue;
-    Keys(*root, {"scene", "road", "cars", "letters"});
-    const JSONNode& scene = Object((*root)["scene"], *root, "scene");
-    Keys(scene, {"ground", "table", "sun", "camera", "input"});
-    catalogue.ground = TemplatePath(scene["ground"], scene, "ground");
-    catalogue.table = TemplatePath(scene["table"], scene, "table");
-    catalogue.sun = TemplatePath(scene["sun"], scene, "sun");
-    catalogue.camera = TemplatePath(scene["camera"], scene, "camera");
-    if (!scene["input"].IsAbsent()) catalogue.input = TemplatePath(scene["input"], scene, "input");
+    Keys(*root, {"scene", "road", "cars", "letters", "biomes"});
+    ReadScene(Object((*root)["scene"], *root, "scene"), catalogue, true);
 
     const JSONNode& road = Object((*root)["road"], *root, "road");
     Keys(road, {"letter", "size", "straight", "crossing"});
@@ -70,43 +67,95 @@ class CatalogueReader {
     catalogue.straight = TemplatePath(road["straight"], road, "straight");
     catalogue.crossing = TemplatePath(road["crossing"], road, "crossing");
 
-    const JSONNode& cars = Object((*root)["cars"], *root, "cars");
-    Keys(cars, {"templates", "share"});
-    catalogue.cars = Texts(cars["templates"], cars, "templates");
-    catalogue.carShare = Number(cars["share"], cars, "share", 0, 1);
+    ReadCars(Object((*root)["cars"], *root, "cars"), catalogue, true);
+    ReadLetters(Object((*root)["letters"], *root, "letters"), catalogue);
 
-    const JSONNode& letters = Object((*root)["letters"], *root, "letters");
-    for (const std::string& key : letters.Keys()) {
-      const JSONNode& entry = letters[key];
-      if (key.size() != 1 || key[0] == ' ' || key[0] == '.' || key[0] == catalogue.roadLetter)
-        Fail(entry, fmt::format("'{}' is no letter of its own: one character, not ' ', '.' or "
-                                "the road's",
-                                key));
-      catalogue.letters[key[0]] = ReadLetter(entry, catalogue.groups);
+    // Every biome is read, so that a fault in one shows whichever map is built.
+    // A catalogue without biomes serves every map alike.
+    const JSONNode& biomes = (*root)["biomes"];
+    bool found = map.biome.empty() || biomes.IsAbsent();
+    if (!biomes.IsAbsent()) {
+      Object(biomes, *root, "biomes");
+      for (const std::string& name : biomes.Keys()) {
+        const JSONNode& biome = Object(biomes[name], biomes, "biome");
+        Keys(biome, {"scene", "cars", "letters"});
+        Catalogue own = catalogue;
+        if (!biome["scene"].IsAbsent())
+          ReadScene(Object(biome["scene"], biome, "scene"), own, false);
+        if (!biome["cars"].IsAbsent()) ReadCars(Object(biome["cars"], biome, "cars"), own, false);
+        if (!biome["letters"].IsAbsent())
+          ReadLetters(Object(biome["letters"], biome, "letters"), own);
+        if (name == map.biome) {
+          catalogue = std::move(own);
+          found = true;
+        }
+      }
+    }
+    if (!found) {
+      std::string known;
+      for (const std::string& name : biomes.Keys()) known += (known.empty() ? "" : ", ") + name;
+      throw CityError(map.file, map.biomeLine, map.biomeColumn,
+                      fmt::format("the catalogue has no biome '{}'; it has {}", map.biome, known));
     }
     catalogue.groups.push_back("Cars");
     return catalogue;
   }
 
  private:
-  Letter ReadLetter(const JSONNode& entry, std::vector<std::string>& groups) {
+  /// The scene's templates; a biome's (`whole` false) replaces those it names.
+  void ReadScene(const JSONNode& scene, Catalogue& catalogue, bool whole) const {
+    Keys(scene, {"ground", "table", "sun", "camera", "input"});
+    const std::pair<const char*, std::string*> keys[] = {{"ground", &catalogue.ground},
+                                                         {"table", &catalogue.table},
+                                                         {"sun", &catalogue.sun},
+                                                         {"camera", &catalogue.camera}};
+    for (const auto& [key, path] : keys)
+      if (whole || !scene[key].IsAbsent()) *path = TemplatePath(scene[key], scene, key);
+    if (!scene["input"].IsAbsent()) catalogue.input = TemplatePath(scene["input"], scene, "input");
+  }
+
+  void ReadCars(const JSONNode& cars, Catalogue& catalogue, bool whole) const {
+    Keys(cars, {"templates", "share"});
+    if (whole || !cars["templates"].IsAbsent())
+      catalogue.cars = Texts(cars["templates"], cars, "templates");
+    if (whole || !cars["share"].IsAbsent())
+      catalogue.carShare = Number(cars["share"], cars, "share", 0, 1);
+  }
+
+  /// A letter the catalogue already has takes only the keys given over what it had.
+  void ReadLetters(const JSONNode& letters, Catalogue& catalogue) {
+    for (const std::string& key : letters.Keys()) {
+      const JSONNode& entry = letters[key];
+      if (key.size() != 1 || key[0] == ' ' || key[0] == '.' || key[0] == catalogue.roadLetter)
+        Fail(entry, fmt::format("'{}' is no letter of its own: one character, not ' ', '.' or "
+                                "the road's",
+                                key));
+      const auto had = catalogue.letters.find(key[0]);
+      catalogue.letters[key[0]] = ReadLetter(
+          entry, catalogue.groups, had == catalogue.letters.end() ? nullptr : &had->second);
+    }
+  }
+
+  Letter ReadLetter(const JSONNode& entry, std::vector<std::string>& groups, const Letter* base) {
     Object(entry, entry, "letter");
-    Keys(entry, {"name", "group", "templates", "target", "face", "block", "count"});
-    Letter letter;
-    letter.name = Text(entry["name"], entry, "name");
-    letter.templates = Texts(entry["templates"], entry, "templates");
+    Keys(entry, {"name", "group", "templates", "target", "face", "block", "count", "turn"});
+    Letter letter = base ? *base : Letter{};
+    if (!base || entry.HasKey("name")) letter.name = Text(entry["name"], entry, "name");
+    if (!base || entry.HasKey("templates"))
+      letter.templates = Texts(entry["templates"], entry, "templates");
     if (entry.HasKey("group")) {
       letter.group = Text(entry["group"], entry, "group");
       if (std::find(groups.begin(), groups.end(), letter.group) == groups.end())
         groups.push_back(letter.group);
     }
-    letter.target = Flag(entry, "target");
-    letter.block = Flag(entry, "block");
+    if (entry.HasKey("target")) letter.target = Flag(entry, "target");
+    if (entry.HasKey("block")) letter.block = Flag(entry, "block");
     if (entry.HasKey("face")) {
       if (Text(entry["face"], entry, "face") != "road")
         Fail(entry["face"], "\"face\" takes \"road\" or is left out");
       letter.faceRoad = true;
     }
+    if (entry.HasKey("turn")) letter.turn = Number(entry["turn"], entry, "turn", -360, 360);
     if (entry.HasKey("count")) {
       const JSONNode& count = entry["count"];
       if (!count.IsArray() || count.Count() != 2 || !count[0].IsNumber() || !count[1].IsNumber())
@@ -309,8 +358,10 @@ class CityLayout {
     return static_cast<float>(90 * choices.Below(4));
   }
 
+  /// The turn was drawn even for a letter with a turn of its own, so that fixing one moves no
+  /// other choice of the map.
   void Add(const Letter& kind, const std::string& path, glm::vec2 at, float turn) {
-    std::string line = Placement(path, NextName(kind.name), at.x, at.y, turn);
+    std::string line = Placement(path, NextName(kind.name), at.x, at.y, kind.turn.value_or(turn));
     if (kind.target) {
       ++targets;
       line.insert(
@@ -476,7 +527,7 @@ class CityLayout {
 std::string BuildCityScene(const CityMap& map, std::string_view catalogueText,
                            const std::string& catalogueFile, CityCounts* counts,
                            const std::filesystem::path& assetsFolder) {
-  const Catalogue catalogue = CatalogueReader(catalogueFile, assetsFolder).Read(catalogueText);
+  const Catalogue catalogue = CatalogueReader(catalogueFile, assetsFolder).Read(catalogueText, map);
   CityCounts made;
   std::string scene = CityLayout(map, catalogue).Build(made);
   if (counts) *counts = made;

@@ -50,6 +50,8 @@ void ReadHeaderLine(CityMap& map, std::string_view line, int number,
     map.name = value;
   } else if (key == "biome") {
     map.biome = value;
+    map.biomeLine = number;
+    map.biomeColumn = column;
   } else if (key == "cell") {
     float cell = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), cell);

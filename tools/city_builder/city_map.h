@@ -5,7 +5,7 @@
 // to the near one, columns from the left (-X):
 //
 //     name: First City
-//     biome: Temperate
+//     biome: Coast
 //     cell: 4
 //     seed: 7
 //     win: 96
@@ -39,8 +39,9 @@ class CityError : public std::runtime_error {
 struct CityMap {
   std::string file;  ///< How faults name it.
   std::string name;
-  std::string biome;
-  float cell = 4;             ///< Metres of a cell on a side.
+  std::string biome;  ///< One of the catalogue's biomes; empty: the catalogue's own choices.
+  int biomeLine = 0, biomeColumn = 0;  ///< Where the map names its biome, for faults.
+  float cell = 4;                      ///< Metres of a cell on a side.
   uint64_t seed = 1;          ///< Picks models and turns; the same seed builds the same scene.
   float winPercentage = 100;  ///< Share of the city's weight that counts as all of it.
   int32_t fullProgressCoinsEarned = 0;  ///< Coins the whole city pays out as it burns.

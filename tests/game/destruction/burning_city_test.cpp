@@ -71,7 +71,7 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
   camera->SetEnabled(false);
   engine.Step(1.0 / 60);
 
-  // The map weighs every building, car and prop below it; the five landmarks are its targets.
+  // The map weighs every building, car and prop below it; the three landmarks are its targets.
   Ref<MapManager> map = world.FindObjectOfType<MapManager>();
   ASSERT_TRUE(map);
   int targets = 0, cars = 0;
@@ -80,14 +80,14 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
     cars += static_cast<bool>(piece->GetComponent<Props::Car>());
   }
   EXPECT_GT(map->Destructibles().size(), 300u);
-  EXPECT_EQ(targets, 5);
-  EXPECT_EQ(map->TargetDestructibleCount(), 15);
+  EXPECT_EQ(targets, 3);
+  EXPECT_EQ(map->TargetDestructibleCount(), 9);
   EXPECT_GT(cars, 10);
 
   // Two houses explode: their blocks catch fire from them; a while later a landmark goes too.
   Ref<Destructible> first = Piece("Map/Buildings/House 1");
   Ref<Destructible> second = Piece("Map/Buildings/House 40");
-  Ref<Destructible> landmark = Piece("Map/Targets/Landmark 3");
+  Ref<Destructible> landmark = Piece("Map/Targets/Landmark 2");
   ASSERT_TRUE(first && second && landmark);
   first->Earthquaked();
   second->Earthquaked();
