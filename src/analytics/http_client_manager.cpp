@@ -48,6 +48,7 @@ void HttpClientManager::FlushRequestsQueue() {
     std::lock_guard hold(lock);
     if (processingQueue || requestQueue.empty()) return;
     processingQueue = true;
+    sentAt = engine.Time().RealtimeSinceStartup();
     QueueModel& next = requestQueue.front();
     request = HttpRequest::Post(next.endpoint, next.content.body, next.content.contentType);
     // A header text that could add a line of its own is refused: that ends only this caller's
@@ -88,7 +89,13 @@ void HttpClientManager::DrainAtQuit(const std::function<bool()>& busy) {
     quitDeadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
                                        std::chrono::duration<double>(kQuitDrainSeconds));
   auto last = Steady::now();
-  while ((Pending() > 0 || (busy && busy())) && Steady::now() < *quitDeadline) {
+  // A request that has been on the wire for longer than the whole wait would allow is stalled:
+  // no waiting for it, nor for what queues behind it.
+  const auto stalled = [this] {
+    std::lock_guard hold(lock);
+    return processingQueue && engine.Time().RealtimeSinceStartup() - sentAt > kQuitDrainSeconds;
+  };
+  while ((Pending() > 0 || (busy && busy())) && Steady::now() < *quitDeadline && !stalled()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto now = Steady::now();
     engine.Step(std::chrono::duration<double>(now - last).count());

@@ -33,8 +33,9 @@ struct HttpContent {
 /// the requests behind a failed one go on in turn.
 ///
 /// When the engine goes, the queue gets up to `kQuitDrainSeconds` of real time to leave; what is
-/// left then is dropped and its promises stay pending. An engine static. Posting is safe from any
-/// thread; requests are sent and answers delivered on the main thread.
+/// left then is dropped and its promises stay pending. A request already on the wire for longer
+/// than that is taken as stalled, and the queue is not waited for at all. An engine static. Posting
+/// is safe from any thread; requests are sent and answers delivered on the main thread.
 class HttpClientManager {
  public:
   static constexpr int kRequestTimeoutSeconds = 30;  ///< Without a byte moving.
@@ -80,6 +81,7 @@ class HttpClientManager {
   mutable std::mutex lock;  ///< Guards the queue and the flag together.
   std::deque<QueueModel> requestQueue;
   bool processingQueue = false;  ///< A request of the queue's front is on the wire.
+  double sentAt = 0;             ///< When it went, on the engine's real-time clock.
   std::optional<std::chrono::steady_clock::time_point> quitDeadline;
 };
 

@@ -1,5 +1,7 @@
 #include "analytics/register_types.h"
 
+#include "analytics/analytics_center.h"
+#include "analytics/analytics_provider.h"
 #include "analytics/idfa_manager.h"
 
 namespace cf::analytics {
@@ -15,6 +17,10 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<IdfaAndroidBridge>();
   types.Register<IdfaInternalManager>();
   types.Register<IdfaManager>();
+
+  types.Register<AnalyticsConfigTemplate>();
+  types.Register<AnalyticsProviderConfig>();
+  types.Register<AnalyticsCenter>();
 }
 
 }  // namespace cf::analytics

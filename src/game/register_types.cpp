@@ -2,6 +2,7 @@
 
 #include "game/abilities/abilities_holder.h"
 #include "game/abilities/ability_data.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/camera/billboard.h"
 #include "game/camera/burn_effect.h"
 #include "game/camera/cam_manager.h"
@@ -188,6 +189,8 @@ void RegisterLevels(TypeRegistry& types) {
   types.Register<TapToContinue>();
 }
 
+void RegisterAnalytics(TypeRegistry& types) { types.Register<AnalyticsManager>(); }
+
 }  // namespace
 
 void RegisterTypes(TypeRegistry& types) {
@@ -198,6 +201,7 @@ void RegisterTypes(TypeRegistry& types) {
   RegisterDestruction(types);
   RegisterStreets(types);
   RegisterLevels(types);
+  RegisterAnalytics(types);
 }
 
 }  // namespace cf::game

@@ -106,5 +106,18 @@ TEST_F(SerialClient, RequestsPostedFromOtherThreadsLeaveInTurn) {
   EXPECT_EQ(mostOnWire, 1);
 }
 
+TEST(SerialClientAtQuit, LeavesARequestThatStalledLongAgoBehind) {
+  RawLoopbackServer stalled(std::nullopt);
+  int frames = 0;
+  auto engine = std::make_unique<Engine>(EngineOptions{.echoLog = false});
+  engine->AddPhase(FramePhase::Update, 0, [&frames] { ++frames; });
+  HttpClientManager::Of(*engine).PostAsync(stalled.Url(), {"x", "text/plain"});
+  for (int i = 0; i < 6; ++i) engine->Step(0.5);  // three seconds on the engine's clock
+  ASSERT_EQ(HttpClientManager::Of(*engine).Pending(), 1u);
+  const int before = frames;
+  engine.reset();
+  EXPECT_EQ(frames, before) << "the quit stepped the game while waiting for a stalled server";
+}
+
 }  // namespace
 }  // namespace cf::test

@@ -5,6 +5,7 @@
 
 #include "framework/coroutine_helper.h"
 #include "framework/upgrade_profile.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/volcano_profile_manager.h"
@@ -64,6 +65,8 @@ void GameOverManager::GameOverCallback() {
   beatBest = volcanoProfileManager->BestLevel() < mapManager->MapDestructionCoef();
   newCityUnlocked = true;
   gameOverTriggeredEvent.Raise();
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance())
+    analytics->EndGameEvent(*this);
 }
 
 void GameOverManager::ClaimRewards() {

@@ -10,6 +10,7 @@
 #include "framework/objects_pool.h"
 #include "framework/static_data_manager.h"
 #include "framework/upgrade_profile.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/volcano_profile_manager.h"
 #include "game/volcano/volcano.h"
@@ -179,6 +180,7 @@ void LevelManager::OnLevelSceneLoaded(SceneId id) {
 void LevelManager::StartEruption() {
   if (!currentVolcano) throw std::invalid_argument("volcano is null");
   currentVolcano->StartEruption();
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance()) analytics->StartGameEvent();
 }
 
 void LevelManager::IncrementLevel() {
@@ -189,6 +191,7 @@ void LevelManager::IncrementLevel() {
     wallet->ClearAllUpgrades(false);
     wallet->ResetCoins(false);
   }
+  if (Ref<AnalyticsManager> analytics = AnalyticsManager::Instance()) analytics->UnlockNewCity();
 }
 
 // Further scenes ---------------------------------------------------------------------------------
