@@ -1,5 +1,6 @@
 #include "analytics/analytics_center.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -75,11 +76,11 @@ TEST_F(Center, NormalisesNamesAndKeysAndAddsTheCountAndAnId) {
 TEST_F(Center, RefusesMoreThanSixtyFourKeysBeforeCountingAnything) {
   center.Init();
   AnalyticsParameters many;
-  for (int i = 0; i < 64; ++i) many.Set("k" + std::to_string(i), i);
+  for (int i = 0; i < 64; ++i) many.Set(fmt::format("k{}", i), i);
   center.SendEvent("wide", {"Facebook"}, 0, many);
   EXPECT_EQ(facebook->events.size(), 1u);
   AnalyticsParameters tooMany;
-  for (int i = 0; i < 65; ++i) tooMany.Set("k" + std::to_string(i), i);
+  for (int i = 0; i < 65; ++i) tooMany.Set(fmt::format("k{}", i), i);
   EXPECT_THROW(center.SendEvent("wide", {"Facebook"}, 0, tooMany), std::invalid_argument);
   EXPECT_EQ(Occurrences("wide"), 1);
   EXPECT_EQ(facebook->events.size(), 1u);
@@ -169,8 +170,11 @@ TEST(ProviderConfig, CompletesTheListedTemplatesAndSortsThemByName) {
   ASSERT_EQ(listed.size(), 8u);
   EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
                              [](const auto& a, const auto& b) { return a.name < b.name; }));
-  for (const auto& config : listed)
-    if (config.name == "Tenjin") EXPECT_TRUE(config.useForUA);
+  for (const auto& config : listed) {
+    if (config.name == "Tenjin") {
+      EXPECT_TRUE(config.useForUA);
+    }
+  }
 }
 
 /// The SDK's calls, as text.

@@ -232,7 +232,8 @@ TEST_F(Analytics, AWonCityEndsAndUnlocksTheNextInOrder) {
       building->UpdateState(game::Destructible::DESTRUCTIBLE_STATE::BURNED);
     frames(6);
     ASSERT_EQ(GameFlow::Instance()->CurrentState()->id, GameStates::GameOver);
-    tap({540, 960});
+    frames(4);  // the results count up before their buttons come
+    tap(Middle(world, "Screens/SafeArea/Flow/GameOver/Buttons/NewCity"));
     frames(4);
     // The next city: the last "endGame" was at level 0, like the start value, so this one
     // counts as staying.
