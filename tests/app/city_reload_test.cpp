@@ -82,13 +82,17 @@ TEST_F(CityReload, EachReloadLeavesWhatTheEngineHoldsAsItWas) {
   Ref<game::LevelManager> levels = World::Of(*engine).FindObjectOfType<game::LevelManager>();
   // The first return may fill caches that stay for the run (shared templates and meshes).
   levels->MainMenu();
-  map = NextCity(map);
-  ASSERT_TRUE(map);
+  Ref<game::MapManager> again = NextCity(map);
+  ASSERT_TRUE(again);
+  ASSERT_NE(again, map) << "the city was not loaded anew";
+  map = again;
   const Held settled = Now();
   for (int reload = 0; reload < 3; ++reload) {
     levels->MainMenu();
-    map = NextCity(map);
-    ASSERT_TRUE(map) << "reload " << reload;
+    again = NextCity(map);
+    ASSERT_TRUE(again) << "reload " << reload;
+    ASSERT_NE(again, map) << "reload " << reload;
+    map = again;
     EXPECT_EQ(Now(), settled) << "after reload " << reload;
   }
   EXPECT_EQ(engine->Logger().ErrorCount(), 0);

@@ -91,7 +91,8 @@ std::pair<std::string, int> LargestCity(const fs::path& data, int width, int hei
     const SceneId id = world.LoadScene(name, LoadSceneMode::Additive);
     int count = 0;
     for (const Ref<SceneObject>& root : world.GetScene(id)->roots)
-      if (root) count += static_cast<int>(root->GetComponentsInChildren<game::Destructible>(true).size());
+      if (root)
+        count += static_cast<int>(root->GetComponentsInChildren<game::Destructible>(true).size());
     if (count > largest.second) largest = {name, count};
     world.UnloadSceneAsync(id);
   }
@@ -124,7 +125,11 @@ WholeGame::~WholeGame() {
 }
 
 void WholeGame::Step() {
-  if (holding) HoldAheadOfLava();
+  Steer();
+  Advance();
+}
+
+void WholeGame::Advance() {
   engine->Step(kFrame);
   ++frame;
   now = kStartMilliseconds + frame * 1000 / 60;
@@ -184,8 +189,10 @@ Blaze WholeGame::Measure() {
   if (Ref<game::MapManager> map = levels->CurrentMapManager())
     for (const Ref<game::Destructible>& destructible : map->Destructibles()) {
       if (!destructible) continue;
-      if (destructible->State() == State::BURNING) ++blaze.burning;
-      else if (!IsAlive(*destructible)) ++blaze.destroyed;
+      if (destructible->State() == State::BURNING)
+        ++blaze.burning;
+      else if (!IsAlive(*destructible))
+        ++blaze.destroyed;
     }
   if (Ref<game::Volcano> volcano = levels->CurrentVolcano())
     if (volcano->lavaFlow && volcano->lavaFlow->System())
@@ -197,7 +204,8 @@ Blaze WholeGame::Measure() {
 
 /// Holds the finger on the ground a little way from the lava's middle toward the nearest
 /// building still standing, as a player leads the flow from street to street.
-void WholeGame::HoldAheadOfLava() {
+void WholeGame::Steer() {
+  if (!holding) return;
   World& world = World::Of(*engine);
   Ref<game::LevelManager> levels = world.FindObjectOfType<game::LevelManager>();
   Ref<Camera> camera = Camera::Main();
@@ -231,8 +239,10 @@ void WholeGame::HoldAheadOfLava() {
       length > 0 ? middle + toward * (std::min(length, kLead) / length) : middle;
   const glm::vec3 screen = camera->WorldToScreenPoint(point);
   Input& input = Input::Of(*engine);
-  if (!input.IsHeld()) input.QueueDown(glm::vec2(screen));
-  else input.QueueMove(glm::vec2(screen));
+  if (!input.IsHeld())
+    input.QueueDown(glm::vec2(screen));
+  else
+    input.QueueMove(glm::vec2(screen));
 }
 
 }  // namespace cf::bench

@@ -37,8 +37,12 @@ class WholeGame {
   const std::string& CityScene() const { return cityScene; }
   int CityDestructibles() const { return cityDestructibles; }
 
-  /// One frame, with the finger moved ahead of the lava while it is held.
+  /// One frame, with the finger moved ahead of the lava while it is held: Steer, then Advance.
   void Step();
+  /// Queues the finger's move for the next frame (nothing until play has started).
+  void Steer();
+  /// One frame of the engine alone.
+  void Advance();
   /// Steps until the city has loaded and Home shows; throws std::runtime_error after a minute.
   void WaitForHome();
   /// Presses Home's button until play starts, then holds the finger ahead of the lava until at
@@ -48,8 +52,6 @@ class WholeGame {
   Blaze Measure();
 
  private:
-  void HoldAheadOfLava();
-
   std::filesystem::path dataFolder;
   int64_t now = 0;
   int64_t frame = 0;
