@@ -149,17 +149,27 @@ void FrameDrawn(benchmark::State& state) {
 /// frame benchmarks' game, and ends it for the benchmarks that follow.
 void CityLoad(benchmark::State& state) {
   WholeGame& game = BlazingGame();
-  World& world = World::Of(game.GetEngine());
+  Engine& engine = game.GetEngine();
+  World& world = World::Of(engine);
+  // What the engine holds with the city unloaded, after each unload: the first may leave caches
+  // filled for the run, the later ones should leave exactly as much.
+  std::vector<size_t> unloaded;
   for (auto _ : state) {
     state.PauseTiming();
     if (const SceneId loaded = world.SceneByName(game.CityScene())) {
       world.UnloadSceneAsync(loaded);
-      game.Step();
+      game.Advance();
+      game.Advance();  // deferred destruction
+      unloaded.push_back(engine.Objects().LiveCount());
     }
     state.ResumeTiming();
     world.LoadScene(game.CityScene(), LoadSceneMode::Additive);
   }
   state.counters["destructibles"] = game.CityDestructibles();
+  if (unloaded.size() >= 3)
+    state.counters["objects_left_per_load"] =
+        (static_cast<double>(unloaded.back()) - static_cast<double>(unloaded[1])) /
+        static_cast<double>(unloaded.size() - 2);
   SharedGame().reset();
 }
 

@@ -47,7 +47,7 @@ EngineOptions GameOptions(const fs::path& data, int64_t* now, int width, int hei
   options.assetsFolder = app::AssetsFolder();
   options.generatedAssetsFolder = app::GeneratedAssetsFolder();
   options.seed = 1;
-  options.echoLog = std::getenv("CF_BENCH_LOG") != nullptr;
+  options.echoLog = false;
   options.wallClock = [now] { return *now; };
   options.device.screenWidth = width;
   options.device.screenHeight = height;
@@ -74,8 +74,8 @@ bool IsAlive(const game::Destructible& destructible) {
   return destructible.State() == State::NONE || destructible.State() == State::ALIVE;
 }
 
-/// The cities' scenes in the game's own list, each with its count of destructibles, found by
-/// loading it beside `main` in an engine of its own.
+/// The scene of the city in the game's own list that has the most destructibles, and their
+/// count, found by loading each city beside `main` in an engine of its own.
 std::pair<std::string, int> LargestCity(const fs::path& data, int width, int height) {
   int64_t now = kStartMilliseconds;
   Engine survey(GameOptions(data / "survey", &now, width, height));
