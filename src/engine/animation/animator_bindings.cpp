@@ -219,9 +219,15 @@ void AnimatorBindings::Write(std::span<const float> values, std::span<const uint
     if (bits & (kGroupBits << 6))
       transform->SetLocalScale(merged(2, pose.scale, transform->LocalScale()));
   }
-  for (const auto& [target, active] : actives)
+  // Active flags run callbacks, which may write this animator's pose again: the list is taken
+  // out while it runs, and its storage given back after.
+  std::vector<std::pair<Ref<Object>, bool>> running = std::move(actives);
+  actives.clear();
+  for (const auto& [target, active] : running)
     if (auto* object = dynamic_cast<SceneObject*>(target.Get()); object && object->IsAlive())
       object->SetActive(active);
+  running.clear();
+  if (actives.capacity() < running.capacity()) actives = std::move(running);
 }
 
 void AnimatorBindings::Clear() {
