@@ -378,21 +378,28 @@ void Animator::WritePose() {
     float weight = 0;
   };
   struct LayerParts {
-    std::vector<Part> playing;  ///< The current state, and the one faded to.
-    std::optional<Part> left;   ///< A state left at once this frame.
+    std::array<Part, 2> playing;  ///< The current state, and the one faded to,
+    size_t playingCount = 0;      ///< when there is one.
+    std::optional<Part> left;     ///< A state left at once this frame.
+    std::span<const Part> Playing() const { return {playing.data(), playingCount}; }
   };
   const SceneObject& root = Owner();
   Log& log = Engine::Current().Logger();
-  const std::string logName = LogName();
   auto part = [&](const Layer& layer, int stateIndex, float time, float weight) {
     const BoundState& state = layer.states[static_cast<size_t>(stateIndex)];
     const AnimationClip* clip = ClipOf(state).Get();
-    if (clip) bindings.ChannelsOf(*clip, root, log, logName);
+    if (clip) bindings.ChannelsOf(*clip, root, log, *this);
     return Part{clip, time, LoopsIn(state, clip), weight};
   };
 
   // Every clip's channels are resolved first, so that the channel count is final.
-  std::vector<LayerParts> byLayer(layers.size());
+  // Few animators have more than a handful of layers: those go on the stack.
+  constexpr size_t kStackLayers = 8;
+  std::array<LayerParts, kStackLayers> stackLayers;
+  std::vector<LayerParts> heapLayers(layers.size() > kStackLayers ? layers.size() : 0);
+  const std::span<LayerParts> byLayer =
+      heapLayers.empty() ? std::span<LayerParts>(stackLayers.data(), layers.size())
+                         : std::span<LayerParts>(heapLayers);
   for (size_t i = 0; i < layers.size(); ++i) {
     Layer& layer = layers[i];
     if (layer.left >= 0 && static_cast<size_t>(layer.left) < layer.states.size())
@@ -400,9 +407,10 @@ void Animator::WritePose() {
     layer.left = -1;
     if (layer.current < 0) continue;
     const float fade = FadeOf(layer);
-    byLayer[i].playing.push_back(part(layer, layer.current, layer.time, 1 - fade));
+    LayerParts& parts = byLayer[i];
+    parts.playing[parts.playingCount++] = part(layer, layer.current, layer.time, 1 - fade);
     if (layer.next >= 0)
-      byLayer[i].playing.push_back(part(layer, layer.next, layer.nextTime, fade));
+      parts.playing[parts.playingCount++] = part(layer, layer.next, layer.nextTime, fade);
   }
 
   const size_t count = bindings.Count();
@@ -413,7 +421,7 @@ void Animator::WritePose() {
     const float length = std::max(from.clip->length, 0.0f);
     const float at =
         (from.loops ? Fraction(from.time) : std::clamp(from.time, 0.0f, 1.0f)) * length;
-    const std::span<const int> channels = bindings.ChannelsOf(*from.clip, root, log, logName);
+    const std::span<const int> channels = bindings.ChannelsOf(*from.clip, root, log, *this);
     for (size_t b = 0; b < channels.size(); ++b)
       if (channels[b] >= 0) {
         sample[static_cast<size_t>(channels[b])] = from.clip->bindings[b].curve.Evaluate(at);
@@ -425,7 +433,7 @@ void Animator::WritePose() {
   posed.assign(count, 0);
   for (size_t i = 0; i < layers.size(); ++i) {
     const LayerParts& parts = byLayer[i];
-    if (parts.playing.empty()) continue;
+    if (parts.playingCount == 0) continue;
     const float layerWeight = i == 0 ? 1.0f : std::clamp(layers[i].weight, 0.0f, 1.0f);
     if (layerWeight <= 0) continue;
     layerPose.assign(count, 0);
@@ -441,11 +449,11 @@ void Animator::WritePose() {
     // value, or the channel's rest value where its clip does not animate it.
     statePose.assign(count, 0);
     statePosed.assign(count, 0);
-    for (const Part& playing : parts.playing)
+    for (const Part& playing : parts.Playing())
       if (playing.clip)
-        for (int channel : bindings.ChannelsOf(*playing.clip, root, log, logName))
+        for (int channel : bindings.ChannelsOf(*playing.clip, root, log, *this))
           if (channel >= 0) statePosed[static_cast<size_t>(channel)] = 1;
-    for (const Part& playing : parts.playing) {
+    for (const Part& playing : parts.Playing()) {
       sampleOf(playing);
       for (size_t c = 0; c < count; ++c)
         if (statePosed[c])

@@ -44,19 +44,19 @@ constexpr uint16_t kGroupBits = 0b111;
 
 std::span<const int> AnimatorBindings::ChannelsOf(const AnimationClip& clip,
                                                   const SceneObject& root, Log& log,
-                                                  const std::string& logName) {
+                                                  const Component& owner) {
   ClipChannels& cached = byClip[clip.Id().generation];
   if (cached.bindingCount != clip.bindings.size() || cached.channels.empty()) {
     cached.bindingCount = clip.bindings.size();
     cached.channels.clear();
     for (const AnimationClipBinding& binding : clip.bindings)
-      cached.channels.push_back(Resolve(binding, root, log, logName));
+      cached.channels.push_back(Resolve(binding, root, log, owner));
   }
   return cached.channels;
 }
 
 int AnimatorBindings::Resolve(const AnimationClipBinding& binding, const SceneObject& root,
-                              Log& log, const std::string& logName) {
+                              Log& log, const Component& owner) {
   const std::string key = binding.path + '\n' + binding.property;
   if (auto found = byKey.find(key); found != byKey.end()) return found->second;
   int& index = byKey[key];
@@ -68,7 +68,7 @@ int AnimatorBindings::Resolve(const AnimationClipBinding& binding, const SceneOb
     if (!found) {
       log.Warning(fmt::format("no object '{}' below the animator for '{}'; it is not animated",
                               binding.path, binding.property),
-                  logName);
+                  owner.LogName());
       return -1;
     }
     object = &found->Owner();
@@ -77,7 +77,7 @@ int AnimatorBindings::Resolve(const AnimationClipBinding& binding, const SceneOb
   if (const std::string fault = MakeChannel(*object, binding.property, made); !fault.empty()) {
     log.Warning(fmt::format("'{}' of '{}' cannot be animated: {}", binding.property,
                             binding.path.empty() ? root.Name() : binding.path, fault),
-                logName);
+                owner.LogName());
     return -1;
   }
   channels.push_back(std::move(made));
@@ -175,7 +175,7 @@ float* AnimatorBindings::FieldFloat(const Channel& channel, Object& target) {
 }
 
 void AnimatorBindings::Write(std::span<const float> values, std::span<const uint8_t> written) {
-  std::vector<std::pair<Ref<Object>, bool>> actives;
+  actives.clear();
   for (size_t i = 0; i < channels.size() && i < values.size(); ++i) {
     if (!written[i]) continue;
     const Channel& channel = channels[i];
@@ -219,9 +219,15 @@ void AnimatorBindings::Write(std::span<const float> values, std::span<const uint
     if (bits & (kGroupBits << 6))
       transform->SetLocalScale(merged(2, pose.scale, transform->LocalScale()));
   }
-  for (const auto& [target, active] : actives)
+  // Active flags run callbacks, which may write this animator's pose again: the list is taken
+  // out while it runs, and its storage given back after.
+  std::vector<std::pair<Ref<Object>, bool>> running = std::move(actives);
+  actives.clear();
+  for (const auto& [target, active] : running)
     if (auto* object = dynamic_cast<SceneObject*>(target.Get()); object && object->IsAlive())
       object->SetActive(active);
+  running.clear();
+  if (actives.capacity() < running.capacity()) actives = std::move(running);
 }
 
 void AnimatorBindings::Clear() {

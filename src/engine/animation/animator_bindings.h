@@ -21,10 +21,10 @@ class Log;
 class AnimatorBindings {
  public:
   /// The channel of each binding of `clip`, in order; -1 for a binding whose object or property
-  /// does not exist, which is logged once as a warning and skipped. Resolved on a clip's first
-  /// use, below `root`.
+  /// does not exist, which is logged once as a warning, under `owner`'s name, and skipped.
+  /// Resolved on a clip's first use, below `root`.
   std::span<const int> ChannelsOf(const AnimationClip& clip, const SceneObject& root, Log& log,
-                                  const std::string& logName);
+                                  const Component& owner);
 
   size_t Count() const { return channels.size(); }
   float Rest(int channel) const { return channels[static_cast<size_t>(channel)].rest; }
@@ -61,7 +61,7 @@ class AnimatorBindings {
 
   /// The channel of `path` and `property`, made on first use; -1 when it cannot be.
   int Resolve(const AnimationClipBinding& binding, const SceneObject& root, Log& log,
-              const std::string& logName);
+              const Component& owner);
   /// A channel for `property` of `object`, or an explanation of why there is none.
   std::string MakeChannel(const SceneObject& object, const std::string& property, Channel& made);
   int PoseOf(Transform& transform);
@@ -69,6 +69,7 @@ class AnimatorBindings {
 
   std::vector<Channel> channels;
   std::vector<Pose> poses;
+  std::vector<std::pair<Ref<Object>, bool>> actives;  ///< Written last; kept for reuse.
   std::unordered_map<std::string, int> byKey;         ///< path + '\n' + property.
   std::unordered_map<uint64_t, ClipChannels> byClip;  ///< By the clip's generation.
 };

@@ -36,6 +36,27 @@ bool SameDraw(const DrawItem& a, const DrawItem& b, bool byMaterial) {
          (!byMaterial || (a.material == b.material && a.overridesKey == b.overridesKey));
 }
 
+/// Whether every value of `one` that is no per-instance colour has its like in `other`.
+bool ValuesWithin(const MaterialProperties& one, const MaterialProperties& other,
+                  const Shader& shader) {
+  for (const auto& [name, value] : one.All()) {
+    if (shader.IsInstanced(name)) continue;
+    const MaterialValue* match = other.Find(name);
+    if (!match || match->value != value.value) return false;
+  }
+  return true;
+}
+
+bool DrawsAlike(const Material& a, const Material& b) {
+  if (&a == &b) return true;
+  if (a.GetShader() != b.GetShader() || a.RenderQueue() != b.RenderQueue() ||
+      a.Keywords() != b.Keywords())
+    return false;
+  const Shader& shader = *a.GetShader();
+  return ValuesWithin(a.Properties(), b.Properties(), shader) &&
+         ValuesWithin(b.Properties(), a.Properties(), shader);
+}
+
 }  // namespace
 
 CameraPass::CameraPass(RenderSystem& owner, GpuDevice& gpu, const Camera& drawn)
@@ -54,6 +75,8 @@ void CameraPass::Gather() {
   std::erase_if(items, [](const DrawItem& item) {
     return !item.mesh || !item.material || !item.material->GetShader();
   });
+  // Each item's colours were taken from its own material; the draw may go with a like one.
+  for (DrawItem& item : items) item.material = AlikeMaterial(item.material);
   if (const Material* replacement = camera.OpaqueReplacement().Get();
       replacement && replacement->GetShader())
     for (DrawItem& item : items) {
@@ -63,6 +86,19 @@ void CameraPass::Gather() {
       item.overridesKey = 0;
       item.castShadows = item.receiveShadows = false;
     }
+}
+
+const Material* CameraPass::AlikeMaterial(const Material* material) {
+  for (const auto& [seen, first] : alike)
+    if (seen == material) return first;
+  const Material* first = material;
+  for (const auto& [seen, itsFirst] : alike)
+    if (seen == itsFirst && DrawsAlike(*seen, *material)) {
+      first = seen;
+      break;
+    }
+  alike.emplace_back(material, first);
+  return first;
 }
 
 void CameraPass::Draw(RenderTexture* target) {

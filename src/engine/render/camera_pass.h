@@ -30,6 +30,10 @@ class CameraPass {
     size_t count;
   };
   void Gather();
+  /// The first material of this pass that draws like `material`: the same shader, keywords and
+  /// queue and the same values apart from the colours each instance brings, so that renderers
+  /// of the two share instanced draws.
+  const Material* AlikeMaterial(const Material* material);
   void DrawShadows(const Light& light);
   void DrawItems(std::vector<const DrawItem*>& items, bool transparent);
   /// Groups sorted items that can share an instanced draw and uploads their instances.
@@ -40,6 +44,7 @@ class CameraPass {
   const Camera& camera;
   glm::mat4 view;
   std::vector<DrawItem> items;
+  std::vector<std::pair<const Material*, const Material*>> alike;  ///< Material, first alike.
   ShaderGlobals globals;
   uint64_t stamp = 0;
 };

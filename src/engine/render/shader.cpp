@@ -63,8 +63,13 @@ const ShaderProperty* Shader::FindProperty(std::string_view name) const {
   return nullptr;
 }
 
+bool Shader::IsInstanced(std::string_view name) const {
+  return std::find(instanced.begin(), instanced.end(), name) != instanced.end();
+}
+
 void Shader::Parse() {
   properties.clear();
+  instanced.clear();
   state = {};
   passCount = 1;
   auto add = [&](const std::string& name, ShaderPropertyType type) {
@@ -91,7 +96,10 @@ void Shader::Parse() {
       const std::vector<std::string> words = Words(match[2].str());
       const std::string first = words.empty() ? "" : words[0];
       if (what == "instanced") {
-        for (const std::string& name : words) add(name, ShaderPropertyType::Vector);
+        for (const std::string& name : words) {
+          add(name, ShaderPropertyType::Vector);
+          instanced.push_back(name);
+        }
       } else if (what == "blend") {
         state.blend = first == "alpha"           ? BlendMode::Alpha
                       : first == "premultiplied" ? BlendMode::Premultiplied

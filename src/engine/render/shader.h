@@ -57,6 +57,8 @@ class Shader final : public Asset {
   const ShaderProperty* FindProperty(std::string_view name) const;
   const RenderState& State() const { return state; }
   int PassCount() const { return passCount; }
+  /// Whether `name` is one of the colours that each instance brings, not a uniform.
+  bool IsInstanced(std::string_view name) const;
 
   /// False once the GPU refused to compile it (see `Error`); true with no GPU.
   bool IsSupported() const { return error.empty(); }
@@ -71,6 +73,7 @@ class Shader final : public Asset {
 
   std::string source;
   std::vector<ShaderProperty> properties;
+  std::vector<std::string> instanced;  ///< Names of the colours each instance brings.
   RenderState state;
   int passCount = 1;
   mutable std::string error;

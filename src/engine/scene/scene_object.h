@@ -54,6 +54,15 @@ class SceneObject final : public Object {
   Ref<T> GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+  /// Calls `visit(T&)` for each T that GetComponentsInChildren would list, in its order, without
+  /// gathering them: for work done every frame.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
+    VisitComponents<T>(includeInactive, [&](T& match) {
+      visit(match);
+      return true;
+    });
+  }
   template <class T>
   Ref<T> GetComponentInParent() const;
   const std::vector<Ref<Component>>& Components() const { return components; }
@@ -105,8 +114,11 @@ void SceneObject::VisitComponents(bool includeInactive, Visit&& visit) const {
   for (const Ref<Component>& component : components)
     if (T* match = dynamic_cast<T*>(component.Get()); match && match->IsAlive())
       if (!visit(*match)) return;
-  for (const Ref<Transform>& child : transform->Children())
-    if (child) child->Owner().VisitComponents<T>(includeInactive, visit);
+  // By index: a visit may add children.
+  const auto& children = transform->Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (const Ref<Transform> child = children[i])
+      child->Owner().VisitComponents<T>(includeInactive, visit);
 }
 
 template <class T>

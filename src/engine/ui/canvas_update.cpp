@@ -185,14 +185,20 @@ void CanvasUpdate::Remove(Canvas& canvas) { std::erase(canvases, Ref<Canvas>(&ca
 
 std::vector<Canvas*> CanvasUpdate::RootCanvases() const {
   std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  return roots;
+}
+
+void CanvasUpdate::RootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
   for (const Ref<Canvas>& ref : canvases)
     if (Canvas* canvas = ref.Get();
         canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
       roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
-  return roots;
+  // A stable insertion sort: there are a few canvases, and std::stable_sort takes a buffer.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j]->SortingOrder() < roots[j - 1]->SortingOrder(); --j)
+      std::swap(roots[j], roots[j - 1]);
 }
 
 CanvasUpdate::LayoutScope::LayoutScope() {
@@ -213,60 +219,78 @@ void CanvasUpdate::RectChanged(const RectTransform& rect) {
 }
 
 void CanvasUpdate::RunLayout() {
-  for (Canvas* canvas : RootCanvases()) {
-    for (const Ref<RectTransform>& rect : canvas->Owner().GetComponentsInChildren<RectTransform>())
-      rect->ApplyWrittenFields();
+  // The list is taken whole before any canvas lays out; a layout within a layout (a rectangle
+  // whose change asks for one) takes a list of its own.
+  std::vector<Canvas*> own;
+  std::vector<Canvas*>& roots = layingOut ? own : rootsScratch;
+  RootCanvases(roots);
+  const bool outermost = !layingOut;
+  layingOut = true;
+  struct EndLayout {
+    bool& flag;
+    bool outermost;
+    ~EndLayout() {
+      if (outermost) flag = false;
+    }
+  } endLayout{layingOut, outermost};
+  for (Canvas* canvas : roots) {
+    canvas->Owner().ForEachComponentInChildren<RectTransform>(
+        [](RectTransform& rect) { rect.ApplyWrittenFields(); });
     canvas->FitToScreen();
-    if (!canvas->IsLayoutDirty())
-      for (const Ref<LayoutGroup>& group : canvas->Owner().GetComponentsInChildren<LayoutGroup>())
-        if (group->IsEnabled() && group->ChildrenChanged()) {
-          canvas->MarkLayoutDirty();
-          break;
-        }
+    if (!canvas->IsLayoutDirty()) {
+      bool changed = false;
+      canvas->Owner().ForEachComponentInChildren<LayoutGroup>([&](LayoutGroup& group) {
+        changed = changed || (group.IsEnabled() && group.ChildrenChanged());
+      });
+      if (changed) canvas->MarkLayoutDirty();
+    }
     if (!canvas->IsLayoutDirty()) continue;
     canvas->layoutDirty = false;
     LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetRectTransform());
   }
 }
 
-void CanvasUpdate::ForEachShown(Canvas& canvas,
-                                const std::function<void(const ShownGraphic&)>& visit) {
-  struct State {
-    std::optional<Rect> clip;
-    CanvasGroup::Effect effect;
-  };
-  std::function<void(SceneObject&, State)> walk = [&](SceneObject& object, State state) {
-    if (!object.IsActiveSelf() || !object.IsAlive()) return;
-    for (const Ref<Component>& component : object.Components())
-      if (auto* group = dynamic_cast<CanvasGroup*>(component.Get()); group && group->IsEnabled()) {
-        if (group->IgnoreParentGroups()) state.effect = {};
-        state.effect.alpha *= group->Alpha();
-        state.effect.interactable = state.effect.interactable && group->Interactable();
-        state.effect.blocksRaycasts = state.effect.blocksRaycasts && group->BlocksRaycasts();
-      }
-    const Mask* mask = object.GetComponent<Mask>().Get();
-    const bool clips = (mask && mask->IsEnabled()) || [&] {
-      const RectMask2D* rectMask = object.GetComponent<RectMask2D>().Get();
-      return rectMask && rectMask->IsEnabled();
-    }();
-    for (const Ref<Component>& component : object.Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.Get());
-      if (!graphic || !graphic->IsEnabled() || !graphic->IsAlive()) continue;
-      ShownGraphic shown{graphic, state.clip};
-      shown.drawn = !(mask && mask->IsEnabled() && !mask->ShowMaskGraphic());
-      shown.alpha = state.effect.alpha;
-      shown.blocksRaycasts = state.effect.blocksRaycasts;
-      shown.interactable = state.effect.interactable;
-      visit(shown);
+struct CanvasUpdate::ShownState {
+  std::optional<Rect> clip;
+  CanvasGroup::Effect effect;
+};
+
+void CanvasUpdate::WalkShown(Canvas& canvas, void* context, ShownVisit visit) {
+  if (canvas.Owner().IsActiveInHierarchy()) WalkShown(canvas.Owner(), {}, context, visit);
+}
+
+void CanvasUpdate::WalkShown(SceneObject& object, ShownState state, void* context,
+                             ShownVisit visit) {
+  if (!object.IsActiveSelf() || !object.IsAlive()) return;
+  for (const Ref<Component>& component : object.Components())
+    if (auto* group = dynamic_cast<CanvasGroup*>(component.Get()); group && group->IsEnabled()) {
+      if (group->IgnoreParentGroups()) state.effect = {};
+      state.effect.alpha *= group->Alpha();
+      state.effect.interactable = state.effect.interactable && group->Interactable();
+      state.effect.blocksRaycasts = state.effect.blocksRaycasts && group->BlocksRaycasts();
     }
-    if (clips)
-      if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform()))
-        state.clip = Intersect(state.clip, ScreenBox(*rect));
-    for (const Ref<Transform>& child :
-         std::vector<Ref<Transform>>(object.GetTransform().Children()))
-      if (child) walk(child->Owner(), state);
-  };
-  if (canvas.Owner().IsActiveInHierarchy()) walk(canvas.Owner(), {});
+  const Mask* mask = object.GetComponent<Mask>().Get();
+  const bool clips = (mask && mask->IsEnabled()) || [&] {
+    const RectMask2D* rectMask = object.GetComponent<RectMask2D>().Get();
+    return rectMask && rectMask->IsEnabled();
+  }();
+  for (const Ref<Component>& component : object.Components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.Get());
+    if (!graphic || !graphic->IsEnabled() || !graphic->IsAlive()) continue;
+    ShownGraphic shown{graphic, state.clip};
+    shown.drawn = !(mask && mask->IsEnabled() && !mask->ShowMaskGraphic());
+    shown.alpha = state.effect.alpha;
+    shown.blocksRaycasts = state.effect.blocksRaycasts;
+    shown.interactable = state.effect.interactable;
+    visit(context, shown);
+  }
+  if (clips)
+    if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform()))
+      state.clip = Intersect(state.clip, ScreenBox(*rect));
+  // By index: a visit may build a graphic's geometry, which may add children.
+  const std::vector<Ref<Transform>>& children = object.GetTransform().Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (const Ref<Transform> child = children[i]) WalkShown(child->Owner(), state, context, visit);
 }
 
 void CanvasUpdate::BuildGeometry(std::vector<OverlayVertex>& outVertices,
@@ -278,8 +302,10 @@ void CanvasUpdate::BuildGeometry(std::vector<OverlayVertex>& outVertices,
     outBatches.clear();
     BatchBuilder builder;
     bool stale = false;
-    std::vector<Graphic*> drawn;
-    for (Canvas* canvas : RootCanvases()) {
+    std::vector<Graphic*>& drawn = drawnScratch;
+    drawn.clear();
+    RootCanvases(drawRoots);
+    for (Canvas* canvas : drawRoots) {
       const GraphicContext context{canvas->ScaleFactor()};
       ForEachShown(*canvas, [&](const ShownGraphic& shown) {
         if (!shown.drawn || shown.alpha <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,6 +13,7 @@ namespace cf {
 class Canvas;
 class Graphic;
 class RectTransform;
+class SceneObject;
 
 /// One graphic as a canvas shows it: where it is clipped (screen pixels) and what the canvas
 /// groups above it allow.
@@ -45,11 +46,19 @@ class CanvasUpdate {
   void Remove(Canvas& canvas);
   /// Enabled root canvases, lowest sorting order first.
   std::vector<Canvas*> RootCanvases() const;
+  /// The same, into `roots` (emptied first), whose storage a caller keeps from frame to frame.
+  void RootCanvases(std::vector<Canvas*>& roots) const;
 
   /// Fits the canvases and runs the layout of dirty ones now (the layout phase does it too).
   void RunLayout();
   /// Visits the graphics of a canvas that draw, in drawing order (lowest first).
-  void ForEachShown(Canvas& canvas, const std::function<void(const ShownGraphic&)>& visit);
+  template <class Visit>
+  void ForEachShown(Canvas& canvas, Visit&& visit) {
+    using Visitor = std::remove_reference_t<Visit>;
+    WalkShown(canvas, &visit, [](void* context, const ShownGraphic& shown) {
+      (*static_cast<Visitor*>(context))(shown);
+    });
+  }
   /// Builds the geometry of every canvas, as it would be drawn, into `vertices`, `indices` and
   /// `batches`.
   void BuildGeometry(std::vector<OverlayVertex>& vertices, std::vector<uint32_t>& indices,
@@ -67,6 +76,10 @@ class CanvasUpdate {
   };
 
  private:
+  using ShownVisit = void (*)(void* context, const ShownGraphic& shown);
+  struct ShownState;
+  void WalkShown(Canvas& canvas, void* context, ShownVisit visit);
+  void WalkShown(SceneObject& object, ShownState state, void* context, ShownVisit visit);
   void Draw();
 
   Engine& engine;
@@ -76,6 +89,11 @@ class CanvasUpdate {
   std::vector<OverlayVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<OverlayBatch> batches;
+  // Kept from frame to frame, so that a frame's layout and drawing allocate nothing.
+  std::vector<Canvas*> rootsScratch;
+  std::vector<Canvas*> drawRoots;
+  std::vector<Graphic*> drawnScratch;
+  bool layingOut = false;  ///< RunLayout is under way: a nested call takes a list of its own.
 };
 
 }  // namespace cf

@@ -94,10 +94,10 @@ void EventSystem::OnUpdate() {
 void EventSystem::RaycastAll(glm::vec2 position, std::vector<RaycastResult>& results) const {
   results.clear();
   CanvasUpdate& canvases = CanvasUpdate::Of(Engine::Current());
-  std::vector<Canvas*> roots = canvases.RootCanvases();
+  canvases.RootCanvases(roots);
   std::reverse(roots.begin(), roots.end());  // the highest sorting order is on top
   for (Canvas* canvas : roots) {
-    std::vector<RaycastResult> hits;
+    canvasHits.clear();
     int depth = 0;
     canvases.ForEachShown(*canvas, [&](const ShownGraphic& shown) {
       ++depth;
@@ -112,10 +112,9 @@ void EventSystem::RaycastAll(glm::vec2 position, std::vector<RaycastResult>& res
       hit.screenPosition = position;
       hit.sortingOrder = canvas->SortingOrder();
       hit.depth = depth;
-      hits.push_back(hit);
+      canvasHits.push_back(hit);
     });
-    std::reverse(hits.begin(), hits.end());
-    results.insert(results.end(), hits.begin(), hits.end());
+    results.insert(results.end(), canvasHits.rbegin(), canvasHits.rend());
   }
 }
 
@@ -127,15 +126,16 @@ bool EventSystem::IsPointerOverGameObject() const {
 
 void EventSystem::UpdateHover(const Ref<SceneObject>& over) {
   // The chain of objects from the one under the pointer up to its root.
-  std::vector<Ref<SceneObject>> chain;
+  chain.clear();
   for (SceneObject* at = over.Get(); at;) {
     chain.emplace_back(at);
     const Ref<Transform> parent = at->GetTransform().Parent();
     at = parent ? &parent->Owner() : nullptr;
   }
-  for (const Ref<SceneObject>& left : std::vector<Ref<SceneObject>>(hovered))
-    if (left && std::find(chain.begin(), chain.end(), left) == chain.end())
-      Execute<IPointerExitHandler>(left.Get(),
+  left = hovered;  // a handler may change what is hovered
+  for (const Ref<SceneObject>& gone : left)
+    if (gone && std::find(chain.begin(), chain.end(), gone) == chain.end())
+      Execute<IPointerExitHandler>(gone.Get(),
                                    [&](IPointerExitHandler& h) { h.OnPointerExit(pointer); });
   for (auto at = chain.rbegin(); at != chain.rend(); ++at)
     if (std::find(hovered.begin(), hovered.end(), *at) == hovered.end())
@@ -183,7 +183,6 @@ void EventSystem::Release() {
 void EventSystem::Process(glm::vec2 position, bool pressed, bool released, bool held) {
   pointer.delta = position - pointer.position;
   pointer.position = position;
-  std::vector<RaycastResult> hits;
   RaycastAll(position, hits);
   pointer.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
   UpdateHover(pointer.pointerCurrentRaycast.gameObject);

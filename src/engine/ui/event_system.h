@@ -123,6 +123,11 @@ class EventSystem final : public Component {
   int pixelDragThreshold = -1;  ///< Below 0: 10 pixels at 160 dpi, scaled with the screen's dpi.
   PointerEventData pointer;
   std::vector<Ref<SceneObject>> hovered;  ///< Objects the pointer entered, innermost first.
+  // Kept from frame to frame, so that following the pointer allocates nothing.
+  std::vector<RaycastResult> hits;
+  std::vector<Ref<SceneObject>> chain, left;
+  mutable std::vector<Canvas*> roots;
+  mutable std::vector<RaycastResult> canvasHits;
 };
 
 }  // namespace cf

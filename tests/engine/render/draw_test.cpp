@@ -91,6 +91,38 @@ TEST_F(DrawTest, RenderersSharingMeshAndMaterialDrawInstancedEachWithItsEmission
   EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(DrawTest, MaterialsThatDifferOnlyInInstanceColoursShareADrawAndKeepTheirColours) {
+  Ref<RenderTexture> target = MakeTarget(32, 32);
+  Ref<Camera> camera = MakeCamera({0, 0, -10}, {0, 0, 0}, 4, target);
+  Ref<Mesh> quad = Keep(Primitives::Quad({1.5f, 1.5f}));
+  const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), glow(0, 0, 0.5f, 1);
+  Ref<Material> redMaterial = MakeMaterial("unlit", red);
+  Ref<Material> greenMaterial = MakeMaterial("unlit", green);
+  greenMaterial->SetColor("_EmissionColor", glow);
+  Place(quad, redMaterial, {-2, 2, 0});
+  Place(quad, greenMaterial, {2, 2, 0});
+  Place(quad, redMaterial, {-2, -2, 0});
+  DrawFrame();
+  EXPECT_EQ(Graphics::Stats().drawCalls, 1);
+  auto pixels = ReadBack(target);
+  ExpectColor(PixelOf(*pixels, *camera, {-2, 2, 0}), red, "red");
+  ExpectColor(PixelOf(*pixels, *camera, {2, 2, 0}), green + glow, "green and glowing");
+  ExpectColor(PixelOf(*pixels, *camera, {-2, -2, 0}), red, "red again");
+
+  // Any other value of its own keeps a material apart.
+  Ref<Material> textured = MakeMaterial("unlit", green);
+  Ref<Texture2D> dark = assets.Add(std::make_unique<Texture2D>(1, 1));
+  dark->SetPixel(0, 0, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  dark->Apply();
+  textured->SetTexture("_BaseMap", dark);
+  Place(quad, textured, {2, -2, 0});
+  DrawFrame();
+  EXPECT_EQ(Graphics::Stats().drawCalls, 2);
+  pixels = ReadBack(target);
+  ExpectColor(PixelOf(*pixels, *camera, {2, -2, 0}), green * glm::vec4(0.5f, 0.5f, 0.5f, 1),
+              "textured");
+}
+
 TEST_F(DrawTest, TrailsParticlesAndTextDrawWhereTheyAre) {
   Ref<RenderTexture> target = MakeTarget(64, 64);
   Ref<Camera> camera = MakeCamera({0, 0, -10}, {0, 0, 0}, 5, target);
