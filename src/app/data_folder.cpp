@@ -33,7 +33,8 @@ DataFolder::DataFolder(fs::path folder) : path(std::move(folder)) {
     return;
   }
   Lock();
-  RemoveLeftoverTemporaries(path);
+  // Only while holding the folder: another game's write under way would look the same.
+  if (lockFd >= 0) RemoveLeftoverTemporaries(path);
   if (problem.empty()) CheckWritable();
 }
 
@@ -60,7 +61,7 @@ void DataFolder::Lock() {
         "another copy of the game is already playing with {}; close it, or give this one "
         "another --data-dir",
         path.string()));
-  problem = CannotSave(path, Reason(error));
+  // A file system without locks (ENOLCK): the game plays, unguarded against a second copy.
 }
 
 void DataFolder::CheckWritable() {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <glm/vec2.hpp>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -17,6 +20,9 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/destruction/map_manager.h"
+#include "game/levels/level_manager.h"
 #include "game/levels/volcano_profile_manager.h"
 #include "startup/flow_ids.h"
 #include "startup/gameflow.h"
@@ -24,6 +30,17 @@
 
 namespace cf {
 namespace {
+
+/// The button on Home that starts play.
+constexpr const char* kEruptButton = "Screens/SafeArea/Flow/Home/Erupt/Button";
+
+/// The middle of an interface object as drawn on the screen, when it is there.
+std::optional<glm::vec2> Middle(Ref<SceneObject> object) {
+  Ref<RectTransform> rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  const auto corners = rect->GetWorldCorners();
+  return glm::vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+}
 
 double ChaosMinutes() {
   const char* value = std::getenv("CF_CHAOS_MINUTES");
@@ -72,7 +89,8 @@ TEST(Chaos, RandomPressesDragsResizesAndFocusLogNoErrorAndSkipNoLevel) {
   const int frames = static_cast<int>(ChaosMinutes() * 60 / kFrame);
   bool held = false, focused = true;
   glm::vec2 pointer{0};
-  int level = -1, levelsGained = 0, wins = 0;
+  int level = -1, levelsGained = 0, wins = 0, plays = 0, lastState = 0;
+  float best = 0;
   bool won = false;            ///< The flow's "has won", as last seen.
   bool wonSinceLevel = false;  ///< A win began since the level last went up.
   for (int frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
@@ -84,8 +102,20 @@ TEST(Chaos, RandomPressesDragsResizesAndFocusLogNoErrorAndSkipNoLevel) {
         input.QueueUp(pointer);
         held = false;
       }
+    } else if (lastState == GameStates::Home && chance(0.01)) {
+      // Now and then the button that starts play, as a player who means to play presses it.
+      if (std::optional<glm::vec2> erupt = Middle(world.Find(kEruptButton))) {
+        input.QueueDown(*erupt);
+        pointer = *erupt;
+        held = true;
+      }
     } else if (chance(0.05)) {
-      pointer = anywhere();
+      // Mostly where the city is drawn, sometimes anywhere at all.
+      pointer = chance(0.7)
+                    ? glm::vec2(screen.Width(), screen.Height()) *
+                          glm::vec2(std::uniform_real_distribution<float>(0.2f, 0.8f)(random),
+                                    std::uniform_real_distribution<float>(0.3f, 0.7f)(random))
+                    : anywhere();
       input.QueueDown(pointer);
       held = true;
     }
@@ -106,7 +136,14 @@ TEST(Chaos, RandomPressesDragsResizesAndFocusLogNoErrorAndSkipNoLevel) {
     now += 1000 / 60;
 
     Ref<GameFlow> flow = GameFlow::Instance();
+    const GameState* state = flow ? flow->CurrentState() : nullptr;
+    const int stateId = state ? state->id : 0;
+    if (stateId == GameStates::InGame && lastState != GameStates::InGame) ++plays;
+    lastState = stateId;
     const bool winning = flow && flow->GetBool(GameFlowParameters::HasWon);
+    if (Ref<game::LevelManager> levels = world.FindObjectOfType<game::LevelManager>())
+      if (Ref<game::MapManager> map = levels->CurrentMapManager())
+        best = std::max(best, map->MapDestructionCoef());
     if (winning && !won) {
       wonSinceLevel = true;
       ++wins;
@@ -126,8 +163,11 @@ TEST(Chaos, RandomPressesDragsResizesAndFocusLogNoErrorAndSkipNoLevel) {
   }
   EXPECT_EQ(engine.Logger().ErrorCount(), 0);
   EXPECT_GE(level, 0) << "the game never showed its progress";
-  RecordProperty("levels_gained", levelsGained);
+  RecordProperty("plays", plays);
   RecordProperty("wins", wins);
+  RecordProperty("levels_gained", levelsGained);
+  std::cout << "plays started: " << plays << ", wins: " << wins
+            << ", levels gained: " << levelsGained << ", best progress: " << best << "\n";
   engine.Logger().RemoveListeners(&first);
 }
 
