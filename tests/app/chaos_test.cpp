@@ -106,8 +106,9 @@ TEST(Chaos, RandomPressesDragsResizesAndFocusLogNoErrorAndSkipNoLevel) {
       // Now and then the button that starts play, as a player who means to play presses it.
       if (std::optional<glm::vec2> erupt = Middle(world.Find(kEruptButton))) {
         input.QueueDown(*erupt);
-        pointer = *erupt;
-        held = true;
+        engine.Step(kFrame);
+        now += 1000 / 60;
+        input.QueueUp(*erupt);
       }
     } else if (chance(0.05)) {
       // Mostly where the city is drawn, sometimes anywhere at all.
