@@ -144,17 +144,10 @@ int SavedLevel(const fs::path& data) {
       .level;
 }
 
-int64_t Nanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 /// In a child process, never returning: the game on `data` at its own pace, its level going up
-/// every third frame as a won city raises it, each new level appended to `report` with the time
-/// it was reached. `eager` also saves at once after each, so that a write is nearly always under
-/// way.
-[[noreturn]] void ClimbLevels(const fs::path& data, const fs::path& report, bool eager) {
+/// every third frame as a won city raises it, each new level appended to `report` once raised.
+/// Each raise writes, so a kill nearly always lands in a write.
+[[noreturn]] void ClimbLevels(const fs::path& data, const fs::path& report) {
   const int out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   Engine engine(EngineOptions{.dataFolder = data,
                               .assetsFolder = app::AssetsFolder(),
@@ -166,51 +159,42 @@ int64_t Nanoseconds() {
   auto last = std::chrono::steady_clock::now();
   for (int frame = 0;; ++frame) {
     const auto now = std::chrono::steady_clock::now();
-    engine.Step(std::min(std::chrono::duration<double>(now - last).count(), 0.1));
+    engine.Step(std::chrono::duration<double>(now - last).count());
     last = now;
     Ref<VolcanoProfileManager> profile = world.FindObjectOfType<VolcanoProfileManager>();
     if (frame % 3 != 0 || !profile) continue;
     profile->IncrementLevel();
-    if (eager) DataCache::Save();
-    const std::string line =
-        std::to_string(profile->Level()) + " " + std::to_string(Nanoseconds()) + "\n";
+    const std::string line = std::to_string(profile->Level()) + "\n";
     if (::write(out, line.data(), line.size()) < 0) ::_exit(1);
   }
 }
 
-TEST(Durability, KilledWhileItSavesItKeepsEveryLevelReachedASecondBefore) {
+TEST(Durability, KilledWhileItSavesItKeepsEveryLevelItReached) {
   test::TempDir data, scratch;
   std::mt19937 random(17);
   int cutShort = 0, highest = 0;
   for (int kill = 0; kill < 16; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const fs::path report = scratch / ("levels-" + std::to_string(kill));
-    const bool eager = kill % 2 == 1;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) ClimbLevels(data.Path(), report, eager);
+    if (child == 0) ClimbLevels(data.Path(), report);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(1500, 4000)(random)));
-    const int64_t killedAt = Nanoseconds();
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "it ended before the kill";
 
-    // The level reached long enough before the kill: a second for the save to start, and a
-    // little for the disk to take it on a busy machine.
-    int due = highest;
     std::istringstream lines(test::Slurp(report));
-    int level = 0;
-    int64_t reachedAt = 0;
-    while (lines >> level >> reachedAt) {
-      if (killedAt - reachedAt > 1'250'000'000) due = std::max(due, level);
-      highest = std::max(highest, level);
-    }
+    for (int level = 0; lines >> level;) highest = std::max(highest, level);
     cutShort += !Named(data.Path(), ".tmp-").empty();
     for (const std::string& name : Named(data.Path(), ".tmp-")) fs::remove(data / name);
     const int saved = SavedLevel(data.Path());
-    EXPECT_GE(saved, due) << (eager ? "saving at once" : "saving within a second");
+    // The level last reported, or the one after it when the kill came between its write and
+    // its report.
+    EXPECT_GE(saved, highest);
+    EXPECT_LE(saved, highest + 1);
     EXPECT_TRUE(Named(data.Path(), "unreadable").empty());
     highest = saved;  // the next run climbs from what was kept
   }
