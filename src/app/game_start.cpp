@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "analytics/pubsub_wrapper.h"
@@ -40,14 +41,29 @@ namespace cf::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+/// <folder of the program>/CF_INSTALLED_DATA/<name> when the program was installed with its
+/// content, otherwise nothing.
+std::optional<fs::path> Installed(const char* name) {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  fs::path folder = (program.parent_path() / CF_INSTALLED_DATA / name).lexically_normal();
+  if (!fs::is_directory(folder, error)) return std::nullopt;
+  return folder;
+}
+
+}  // namespace
+
 fs::path AssetsFolder() {
   if (const char* value = std::getenv("CF_ASSETS"); value && *value) return value;
-  return CF_DEFAULT_ASSETS;
+  return Installed("assets").value_or(CF_DEFAULT_ASSETS);
 }
 
 fs::path GeneratedAssetsFolder() {
   if (const char* value = std::getenv("CF_GENERATED_ASSETS"); value && *value) return value;
-  return CF_DEFAULT_GENERATED_ASSETS;
+  return Installed("generated").value_or(CF_DEFAULT_GENERATED_ASSETS);
 }
 
 fs::path DefaultDataFolder() {

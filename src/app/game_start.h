@@ -23,10 +23,11 @@ inline constexpr InstallMode kInstallMode = InstallMode::Store;
 inline constexpr InstallMode kInstallMode = InstallMode::DeveloperBuild;
 #endif
 
-/// $CF_ASSETS, or the assets folder the build was made from.
+/// $CF_ASSETS; for an installed program, the assets installed with it (share/cinderfall/assets
+/// beside its bin folder); otherwise the assets folder the build was made from.
 std::filesystem::path AssetsFolder();
-/// $CF_GENERATED_ASSETS, or the folder where the build put what it makes from the assets (the
-/// city scenes).
+/// $CF_GENERATED_ASSETS; for an installed program, share/cinderfall/generated; otherwise the
+/// folder where the build put what it makes from the assets (the city scenes).
 std::filesystem::path GeneratedAssetsFolder();
 /// $XDG_DATA_HOME/cinderfall, or ~/.local/share/cinderfall.
 std::filesystem::path DefaultDataFolder();

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <random>
 #include <regex>
 
+#include "app/data_folder.h"
 #include "app/game_start.h"
 #include "app/settings.h"
 #include "engine/core/engine.h"
@@ -69,6 +71,10 @@ Flags ReadFlags(int argc, char** argv) {
 
 int Run(const Flags& flags) {
   const cf::Settings settings = cf::app::ReadSettings(flags.settings);
+  // Taken before the window opens, so that a second copy goes at once.
+  const cf::app::DataFolder data(flags.dataDir.empty() ? cf::app::DefaultDataFolder()
+                                                       : fs::path(flags.dataDir));
+  if (!data.Problem().empty()) fmt::print(stderr, "cinderfall: {}\n", data.Problem());
   cf::WindowOptions options;
   if (flags.size) {
     options.width = flags.size->x;
@@ -77,14 +83,12 @@ int Run(const Flags& flags) {
   cf::Window window(options);
 
   cf::EngineOptions engineOptions;
-  engineOptions.dataFolder =
-      flags.dataDir.empty() ? cf::app::DefaultDataFolder() : fs::path(flags.dataDir);
+  engineOptions.dataFolder = data.Path();
   engineOptions.assetsFolder = cf::app::AssetsFolder();
   engineOptions.generatedAssetsFolder = cf::app::GeneratedAssetsFolder();
   engineOptions.seed = static_cast<uint64_t>(std::random_device{}());
   window.FillDeviceInfo(engineOptions.device);
   engineOptions.device.installMode = cf::app::kInstallMode;
-  fs::create_directories(engineOptions.dataFolder);
 
   cf::Engine engine(std::move(engineOptions));
   engine.Time().SetTargetFrameRate(60);
@@ -123,6 +127,8 @@ int Run(const Flags& flags) {
 
 int main(int argc, char** argv) {
   const Flags flags = ReadFlags(argc, argv);
+  // Past a file-size limit a write fails like one on a full disk, instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Run(flags);
   } catch (const cf::PlatformError& error) {

@@ -62,17 +62,43 @@ const TypeInfo* Profile::RecordType(std::string_view className) const {
 }
 
 void Profile::MarkUnreadable(const std::string& why) {
+  if (!unreadable) unreadableWhy = why;
   unreadable = true;
-  Engine::Current().Logger().Error(fmt::format(
-      "[Profile] {} in {}; the file is moved aside before the next save.", why, fullPath.string()));
+}
+
+void Profile::SetAsideUnreadable() {
+  Log& log = Engine::Current().Logger();
+  std::filesystem::path aside;
+  try {
+    if (!ReadFile(fullPath)) {  // gone meanwhile: nothing to keep
+      unreadable = false;
+      return;
+    }
+    aside = SetAside(fullPath);
+  } catch (const FileError& error) {
+    stuck = true;
+    log.Warning(fmt::format(
+        "[Profile] the save file {} cannot be read ({}) nor moved aside ({}); play goes on, but "
+        "nothing is saved in this run",
+        fullPath.string(), unreadableWhy, error.what()));
+    return;
+  }
+  unreadable = false;
+  log.Warning(
+      fmt::format("[Profile] the save file {} cannot be read ({}); moved it to {}, and play goes "
+                  "on with what could be read",
+                  fullPath.string(), unreadableWhy, aside.string()));
 }
 
 void Profile::Load() {
+  unreadable = stuck = false;
+  unreadableWhy.clear();
   std::optional<std::string> text;
   try {
     text = ReadFile(fullPath);
   } catch (const FileError& error) {
     MarkUnreadable(error.what());
+    SetAsideUnreadable();
     return;
   }
   if (!text) {
@@ -83,19 +109,24 @@ void Profile::Load() {
   try {
     root = JSONNode::Parse(*text);
   } catch (const JSONParseError& error) {
-    MarkUnreadable(fmt::format("the save file is no JSON ({})", error.what()));
+    MarkUnreadable(fmt::format("it is no JSON: {}", error.what()));
+    SetAsideUnreadable();
     return;
   }
   typeToData.clear();
   rawData = {};
-  unreadable = false;
   const JSONNode& profiles = (*root)["profiles"];
   if (!root->IsObject() || (!profiles.IsAbsent() && !profiles.IsArray())) {
-    MarkUnreadable("the save file has no list of profiles");
+    MarkUnreadable("it has no list of profiles");
+    SetAsideUnreadable();
     return;
   }
   for (size_t i = 0; i < profiles.Count(); ++i) ReadElement(profiles.At(i));
-  if (!unreadable && loadedEvent.HasSubscribers()) loadedEvent.Raise();
+  if (unreadable) {
+    SetAsideUnreadable();
+    return;
+  }
+  if (loadedEvent.HasSubscribers()) loadedEvent.Raise();
 }
 
 void Profile::ReadElement(const JSONPtr& shared) {
@@ -131,7 +162,8 @@ void Profile::ReadElement(const JSONPtr& shared) {
   Store(*type, std::move(record));
 }
 
-void Profile::Save() {
+bool Profile::Save() {
+  if (stuck) return false;
   TypeRegistry& types = Engine::Current().Types();
   const TypeInfo& descType = types.Get<ProfileDesc>();
   ProfileListDesc written;
@@ -149,17 +181,25 @@ void Profile::Save() {
   }
   auto root = MakeJSONObject();
   root->Set("profiles", list);
-  if (unreadable && ReadFile(fullPath)) {
-    const std::filesystem::path aside = SetAside(fullPath);
-    Engine::Current().Logger().Warning(
-        fmt::format("[Profile] the unreadable save file was moved to {}", aside.string()));
+  try {
+    std::error_code error;
+    if (fullPath.has_parent_path())
+      std::filesystem::create_directories(fullPath.parent_path(), error);
+    if (error)
+      throw FileError(fmt::format("cannot write {}: {}", fullPath.string(), error.message()));
+    WriteFileAtomically(fullPath, root->ToString());
+  } catch (const FileError& error) {
+    if (!warned)
+      Engine::Current().Logger().Warning(fmt::format(
+          "[Profile] progress not saved: {}; it is kept, and written again at the next save",
+          error.what()));
+    warned = true;
+    return false;
   }
-  unreadable = false;
-  if (fullPath.has_parent_path() && !std::filesystem::exists(fullPath.parent_path()))
-    std::filesystem::create_directories(fullPath.parent_path());
-  WriteFileAtomically(fullPath, root->ToString());
+  warned = false;
   rawData = std::move(written);
   if (savedEvent.HasSubscribers()) savedEvent.Raise();
+  return true;
 }
 
 void Profile::Clear() {

@@ -26,8 +26,11 @@ struct ProfileData {
 /// record its type's simple name and its own compact JSON as a text.
 ///
 /// A load never costs data: readable records load, elements naming no record type are written
-/// back unchanged, and a file with anything unreadable in it is moved aside before the next
-/// save writes a new one. Main thread only.
+/// back unchanged, and a file with anything unreadable in it is moved aside at once (see
+/// SetAside), with one warning naming where it went; the next save writes what could be read.
+/// A file that can be neither read nor moved aside is never written over in that run. A failed
+/// write keeps the records in memory and warns once, until a write succeeds again. Main thread
+/// only.
 class Profile final : public Framework::Utils::Singleton<Profile> {
  public:
   static void Describe(TypeBuilder<Profile>& type);
@@ -50,9 +53,10 @@ class Profile final : public Framework::Utils::Singleton<Profile> {
   /// the record in place and then call Save.
   template <class T>
   std::shared_ptr<T> GetData();
-  /// Rewrites the file from the records and raises savedEvent. Throws FileError when the file
-  /// cannot be written (savedEvent is not raised then).
-  void Save();
+  /// Rewrites the file from the records and raises savedEvent. False when the file cannot be
+  /// written: the records stay in memory, savedEvent is not raised, and only the first failure
+  /// since the last good write is logged.
+  bool Save();
   /// Forgets every record, saves {"profiles":[]} and raises clearedEvent. A development command.
   void Clear();
 
@@ -82,12 +86,18 @@ class Profile final : public Framework::Utils::Singleton<Profile> {
   /// The record type named by a simple name, or null.
   const TypeInfo* RecordType(std::string_view className) const;
   void ReadElement(const JSONPtr& element);
+  /// Notes the first reason the file cannot be read whole.
   void MarkUnreadable(const std::string& why);
+  /// Moves the unreadable file aside, and says where to.
+  void SetAsideUnreadable();
 
   std::filesystem::path fullPath;
   std::vector<Entry> typeToData;
   ProfileListDesc rawData;
-  bool unreadable = false;  ///< The file on disk holds something not read: set it aside first.
+  bool unreadable = false;    ///< The file last read holds something not read.
+  std::string unreadableWhy;  ///< The first fault found in it.
+  bool stuck = false;         ///< Unreadable and not movable: never written over in this run.
+  bool warned = false;        ///< A failed write was reported; cleared by a good one.
 };
 
 template <class T>

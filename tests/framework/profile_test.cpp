@@ -165,36 +165,50 @@ TEST_F(ProfileTest, ElementsOfUnknownTypesAreWrittenBackUnchanged) {
   EXPECT_FALSE(std::filesystem::exists(folder / "data.json.unreadable-1"));
 }
 
-TEST_F(ProfileTest, AFileWithAnythingUnreadableIsKeptAsideBeforeTheNextSave) {
+TEST_F(ProfileTest, AFileWithAnythingUnreadableIsMovedAsideAtOnceAndTheReadableRecordsKept) {
   const std::string original =
       R"({"profiles":[{"className":"LevelProfileData","toSerializeStr":"{\"level\":6}"},)"
       R"({"className":"WalletLike","toSerializeStr":"{\"coins\":\"many\"}"},7]})";
   WriteText(original);
+  const int64_t warnings = engine->Logger().WarningCount();
   Profile& profile = Open();
-  EXPECT_EQ(profile.GetData<LevelProfileData>()->level, 6);  // the readable record loads
-  EXPECT_EQ(profile.GetData<WalletLike>()->coins, 0);
-  EXPECT_EQ(FileText(), original);  // nothing is written before a save
-  profile.Save();
+  EXPECT_EQ(engine->Logger().WarningCount() - warnings, 1) << "one line says where it went";
   EXPECT_EQ(ReadFile(folder / "data.json.unreadable-1"), original);
+  EXPECT_EQ(profile.GetData<LevelProfileData>()->level, 6);
+  EXPECT_EQ(profile.GetData<WalletLike>()->coins, 0);
+  profile.Save();
   EXPECT_EQ(FileText(),
             R"({"profiles":[{"className":"LevelProfileData","toSerializeStr":"{\"level\":6}"},)"
             R"({"className":"WalletLike","toSerializeStr":"{\"name\":\"\",\"coins\":0}"}]})");
   profile.Save();  // once aside is enough
   EXPECT_FALSE(std::filesystem::exists(folder / "data.json.unreadable-2"));
 
-  WriteText("{\"profiles\":[");
-  Start();
-  Open().Save();
-  EXPECT_EQ(ReadFile(folder / "data.json.unreadable-2"), "{\"profiles\":[");
-  EXPECT_EQ(FileText(), R"({"profiles":[]})");
+  for (const char* broken : {"{\"profiles\":[", ""}) {
+    WriteText(broken);
+    Start();
+    Open();
+    EXPECT_EQ(ReadFile(folder / "data.json.unreadable-2"), broken);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    Profile::Instance()->Save();
+    EXPECT_EQ(FileText(), R"({"profiles":[]})");
+    std::filesystem::remove(folder / "data.json.unreadable-2");
+  }
 }
 
-TEST_F(ProfileTest, AFailedWriteReachesTheCallerWithoutTheSavedEvent) {
+TEST_F(ProfileTest, AFailedWriteKeepsTheRecordsWarnsOnceAndRaisesNoSavedEvent) {
   Profile& profile = Open();
-  profile.GetData<LevelProfileData>();
+  profile.GetData<LevelProfileData>()->level = 5;
   std::filesystem::create_directory(File());  // a folder where the file should go
-  EXPECT_THROW(profile.Save(), FileError);
+  const int64_t warnings = engine->Logger().WarningCount();
+  EXPECT_FALSE(profile.Save());
+  EXPECT_FALSE(profile.Save());
+  EXPECT_EQ(engine->Logger().WarningCount() - warnings, 1);
   EXPECT_EQ(saved, 0);
+  std::filesystem::remove(File());
+  EXPECT_TRUE(profile.Save());
+  EXPECT_EQ(saved, 1);
+  Start();
+  EXPECT_EQ(Open().GetData<LevelProfileData>()->level, 5);
 }
 
 TEST_F(ProfileTest, RandomAndMutatedFilesNeverCrashAndAlwaysSaveAReadableFile) {
@@ -231,6 +245,7 @@ TEST_F(ProfileTest, RandomAndMutatedFilesNeverCrashAndAlwaysSaveAReadableFile) {
     }
     WriteText(text);
     profile.Load();
+    std::filesystem::remove(folder / "data.json.unreadable-1");  // moved aside by the load
     if (round % 100 != 0) continue;  // a save waits for the disk: check every 100th
     profile.Save();
     std::filesystem::remove(folder / "data.json.unreadable-1");

@@ -6,12 +6,14 @@
 #include <stdlib.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 
+#include "app/data_folder.h"
 #include "app/game_start.h"
 #include "engine/core/engine.h"
 #include "engine/platform/window.h"
@@ -117,8 +119,8 @@ int Run(const Options& options) {
   const cf::Settings settings = cf::app::ReadSettings(options.settings);
   std::optional<ScratchFolder> scratch;
   if (options.dataDir.empty()) scratch.emplace();
-  const fs::path dataFolder = scratch ? scratch->path : fs::path(options.dataDir);
-  fs::create_directories(dataFolder);
+  const cf::app::DataFolder data(scratch ? scratch->path : fs::path(options.dataDir));
+  if (!data.Problem().empty()) fmt::print(stderr, "cinderfall-playtest: {}\n", data.Problem());
 
   // Pictures need a GPU; the offscreen driver gives one with no display.
   std::unique_ptr<cf::Window> window;
@@ -132,7 +134,7 @@ int Run(const Options& options) {
   int64_t now = kStartMilliseconds;
   constexpr double kFrame = 1.0 / 60;
   cf::EngineOptions engineOptions;
-  engineOptions.dataFolder = dataFolder;
+  engineOptions.dataFolder = data.Path();
   engineOptions.assetsFolder = cf::app::AssetsFolder();
   engineOptions.generatedAssetsFolder = cf::app::GeneratedAssetsFolder();
   engineOptions.seed = options.seed;
@@ -189,6 +191,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
+  // Past a file-size limit a write fails like one on a full disk, instead of killing the bot.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Run(options);
   } catch (const std::exception& error) {

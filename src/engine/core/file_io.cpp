@@ -19,6 +19,21 @@ std::string Reason(int error) { return std::generic_category().message(error); }
   throw FileError(fmt::format("{} {}: {}", doing, path.string(), Reason(error)));
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;  ///< The XXXXXX of mkostemp.
+
+/// ".<target name>.tmp-XXXXXX", beside the target.
+std::string TemporaryPattern(const std::filesystem::path& target) {
+  return fmt::format(".{}{}{}", target.filename().string(), kTemporaryMark,
+                     std::string(kTemporarySuffix, 'X'));
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const size_t tail = kTemporaryMark.size() + kTemporarySuffix;
+  return name.size() > tail + 1 && name.front() == '.' &&
+         name.substr(name.size() - tail, kTemporaryMark.size()) == kTemporaryMark;
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;
@@ -48,8 +63,7 @@ class AtomicWrite {
   }
 
   void Run(std::string_view bytes) {
-    std::string pattern =
-        (FolderOf(target) / fmt::format(".{}.tmp-XXXXXX", target.filename().string())).string();
+    std::string pattern = (FolderOf(target) / TemporaryPattern(target)).string();
     if (Faulted(WriteStep::Open) || (fd = ::mkostemp(pattern.data(), O_CLOEXEC)) < 0) Failed();
     temporary = pattern;
 
@@ -144,6 +158,18 @@ std::filesystem::path SetAside(const std::filesystem::path& path) {
     }
     return aside;
   }
+}
+
+std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           folder, std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error) || !IsTemporaryName(it->path().filename().string())) continue;
+    if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
+  }
+  return removed;
 }
 
 }  // namespace cf

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cf {
 
@@ -49,5 +50,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 /// Moves an unreadable file out of the way, to "<name>.unreadable-<n>" beside it with the first
 /// free n from 1, never overwriting another file, and returns the new path. Throws FileError.
 std::filesystem::path SetAside(const std::filesystem::path& path);
+
+/// Removes the temporary files that writes cut short (by a kill, a power cut) left in `folder`
+/// and the folders below it, and returns them. Only call it while no write into the folder runs,
+/// such as at start, holding the folder.
+std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 }  // namespace cf

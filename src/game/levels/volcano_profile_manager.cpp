@@ -54,6 +54,9 @@ void VolcanoProfileManager::SetAsideUnreadable(const std::string& why) {
 
 void VolcanoProfileManager::Save() {
   DataCache::SetObject<VolcanoProfile>(VOLCANO_PROFILE, volcanoProfile);
+  // On disk at once, not at the preferences' next timed write: a city won is never lost to a
+  // crash. Progress changes a few times a city, so the writes cost next to nothing.
+  DataCache::Save();
 }
 
 void VolcanoProfileManager::UpdateProgress(float progress) {

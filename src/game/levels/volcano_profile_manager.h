@@ -8,8 +8,8 @@
 namespace cf {
 
 /// The player's progress through the cities, kept in the data cache under "Vprofile" and read
-/// once when the component is created. Every change is saved at once; the data cache flushes
-/// the preferences itself.
+/// once when the component is created. Every change is saved at once, and written to disk before
+/// the change returns.
 ///
 /// A stored record that cannot be read is never lost: its text is moved to
 /// "Vprofile.unreadable-<n>" (the first free n from 1), the fault is logged, and play starts on
