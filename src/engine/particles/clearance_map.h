@@ -49,12 +49,24 @@ class ClearanceMap {
     const uint8_t* counts = nullptr;
     const uint16_t* slots = nullptr;
 
-    /// Whether the square holding (x, z) is clear; off the map every square is.
+    /// Whether the square holding (x, z) is clear; off the map every square is. Off the map it
+    /// still reads the first word, so that a loop over many particles takes no branch here.
     bool IsClear(float x, float z) const {
       const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-      if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return true;
-      const auto i = static_cast<uint32_t>(u), j = static_cast<uint32_t>(v);
-      return ((bits[j * words + (i >> 6)] >> (i & 63)) & 1) == 0;
+      const bool on = (u >= 0) & (v >= 0) & (u < limitU) & (v < limitV);
+      const uint32_t i = on ? static_cast<uint32_t>(u) : 0, j = on ? static_cast<uint32_t>(v) : 0;
+      return !on | (((bits[j * words + (i >> 6)] >> (i & 63)) & 1) == 0);
+    }
+    /// Asks the memory for what Near will read at (x, z). The shape numbers are too many to stay
+    /// cached, and a loop over the particles near shapes would otherwise wait on each one.
+    /// Inlined at once: left a call, it is taken for one without effect and dropped.
+    [[gnu::always_inline]] void Prefetch(float x, float z) const {
+      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+      if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return;
+      const size_t square =
+          static_cast<size_t>(static_cast<uint32_t>(v)) * columns + static_cast<uint32_t>(u);
+      __builtin_prefetch(counts + square);
+      __builtin_prefetch(slots + square * kSlots);
     }
     /// The shapes whose footprints come within the clearance of the square holding (x, z).
     Nearby Near(float x, float z) const {
@@ -70,13 +82,15 @@ class ClearanceMap {
     }
   };
   Lookup Look() const {
+    // A map never reset has no bits: a clear word stands in for the one IsClear reads.
+    static constexpr uint64_t kNoBits = 0;
     return {origin,
             inverseCell,
             static_cast<float>(columns),
             static_cast<float>(rows),
             clearance,
             words,
-            bits.data(),
+            bits.empty() ? &kNoBits : bits.data(),
             static_cast<uint32_t>(columns),
             near.data(),
             slots.data()};

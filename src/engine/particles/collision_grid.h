@@ -76,7 +76,8 @@ class CollisionGrid {
     /// ball to meet one; a true answer is certain, a false one only likely.
     bool FarFromShapes(glm::vec3 from, glm::vec3 d, float radius) const {
       // A box widened by the radius on its own axes reaches up to √3 radii past its footprint.
-      return std::abs(d.x) + std::abs(d.z) + radius * 1.7321f <= clear.clearance &&
+      // Both halves always: the look has no branch, and one here would often be guessed wrong.
+      return (std::abs(d.x) + std::abs(d.z) + radius * 1.7321f <= clear.clearance) &
              clear.IsClear(from.x, from.z);
     }
     /// The boxes and balls that a particle of `radius` moving from `from` by `d` could meet, when
@@ -147,6 +148,10 @@ namespace detail {
 /// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
 inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
                        float& depth) {
+  // Farther off a face than the segment reaches along its axis: the usual answer for a
+  // particle that rolls near a building, found without the slabs' divisions and branches.
+  const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
+  if ((apart.x > 0) | (apart.y > 0) | (apart.z > 0)) return false;
   const glm::vec3 inside = half - glm::abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
     const int axis =

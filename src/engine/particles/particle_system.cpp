@@ -519,7 +519,7 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   if (m.mayDieOnContact) contacts.assign(count, 0);
   eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
   groundTarget = probe.groundTarget;
-  MeetShapes<kLocal>(m, grid);
+  MeetShapes<kLocal>(m, probe);
   MeetGround<kLocal>(m, probe);
   if (m.mayDieOnContact) KillByContacts(m);
 }
@@ -598,9 +598,10 @@ void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGr
       from = glm::vec3(m.toWorld * glm::vec4(from, 1));
       d = to - from;
     }
-    const float r = radius[i];
-    if (!probe.FarFromShapes(from, d, r))
-      out[listed++] = {static_cast<uint32_t>(i), from, probe.NearShapes(from, d, r)};
+    // Written always and kept only when near: most particles are far, but which ones is too
+    // mixed for a branch to guess.
+    out[listed] = {static_cast<uint32_t>(i), from};
+    listed += probe.FarFromShapes(from, d, radius[i]) ? 0 : 1;
   }
   nearCount = listed;
 }
@@ -619,18 +620,26 @@ void ParticleSystem::Displace(float seconds) {
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid& grid) {
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe) {
   const FrameMotion m = motion;
+  const CollisionGrid& grid = *probe.grid;
+  // So many entries ahead, each one's shape numbers are fetched while others are tested.
+  constexpr size_t kLookAhead = 8;
   for (size_t k = 0; k < nearCount; ++k) {
+    if (k + kLookAhead < nearCount) {
+      const glm::vec3 ahead = near[k + kLookAhead].from;
+      probe.clear.Prefetch(ahead.x, ahead.z);
+    }
     const NearParticle& entry = near[k];
     const size_t i = entry.index;
     glm::vec3 to = positions.At(i);
     if constexpr (kLocal) to = glm::vec3(m.toWorld * glm::vec4(to, 1));
     CollisionGrid::Hit hit;
     // The few shapes the clearance map names, or else the cells walked.
-    const bool met = entry.shapes.count >= 0
-                         ? grid.SweepNearby(entry.from, to, radii[i], m.mask, entry.shapes, hit)
-                         : grid.SweepShapes(entry.from, to, radii[i], m.mask, hit);
+    const float r = radii[i];
+    const ClearanceMap::Nearby shapes = probe.NearShapes(entry.from, to - entry.from, r);
+    const bool met = shapes.count >= 0 ? grid.SweepNearby(entry.from, to, r, m.mask, shapes, hit)
+                                       : grid.SweepShapes(entry.from, to, r, m.mask, hit);
     if (!met) continue;
     glm::vec3 v = velocities.At(i);
     Touch<kLocal>(m, hit, kLocal ? m.rotation * arriving.At(i) : arriving.At(i), to, v);
@@ -698,9 +707,74 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   groundEventCount = static_cast<size_t>(out - groundEvents.data());
 }
 
+namespace {
+
+/// RestOnGround's particles, a block at a time: the block's scratch stays in the first cache.
+struct GroundBlock {
+  static constexpr size_t kSize = 256;
+  // Where each particle arrived, the four ground samples around it, and where it lies between
+  // them.
+  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  // Each particle's position and velocity after the ground, and what a contact would report:
+  // the ground's normal and the height of the particle on it.
+  float px[kSize], py[kSize], pz[kSize], vx[kSize], vy[kSize], vz[kSize];
+  float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
+  uint8_t touched[kSize];
+};
+
+/// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
+void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
+                size_t count, GroundBlock& block) {
+  for (size_t k = 0; k < count; ++k) {
+    float h[4];
+    block.x[k] = px[first + k];
+    block.z[k] = pz[first + k];
+    ground.Corners(block.x[k], block.z[k], h, block.fu[k], block.fv[k]);
+    block.h00[k] = h[0];
+    block.h10[k] = h[1];
+    block.h01[k] = h[2];
+    block.h11[k] = h[3];
+  }
+}
+
+/// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
+/// velocities, into the block. No branch on whether a particle touches: rolling lava touches
+/// nearly every step, but the ones flying off a slope or bouncing are too mixed in for a guess;
+/// so each particle's new values are worked out and chosen between, several particles at a time.
+/// (Chosen into the block, not stored back where they came from: a store that might leave a value
+/// as it was would be made conditional, and conditional stores keep the loop one at a time.)
+void SettleOnGround(const float* py, const float* vx, const float* vy, const float* vz,
+                    const float* radius, float inverseCell, float bend, float keep, size_t count,
+                    GroundBlock& block) {
+  for (size_t k = 0; k < count; ++k) {
+    float height;
+    glm::vec3 n;
+    const bool onGround =
+        HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
+                                   block.fu[k], block.fv[k], inverseCell, height, n);
+    const float y = py[k], r = radius[k];
+    const bool touch = onGround & (y - r < height);
+    const float lifted = height + r;
+    block.px[k] = touch ? block.x[k] + n.x * kSkin : block.x[k];
+    block.py[k] = touch ? lifted + n.y * kSkin : y;
+    block.pz[k] = touch ? block.z[k] + n.z * kSkin : block.z[k];
+    // Only the speed into the ground is turned back: none is taken from a particle leaving it.
+    const glm::vec3 v(vx[k], vy[k], vz[k]);
+    const glm::vec3 bent = (v - n * (std::min(glm::dot(v, n), 0.0f) * bend)) * keep;
+    block.vx[k] = touch ? bent.x : v.x;
+    block.vy[k] = touch ? bent.y : v.y;
+    block.vz[k] = touch ? bent.z : v.z;
+    block.nx[k] = n.x;
+    block.ny[k] = n.y;
+    block.nz[k] = n.z;
+    block.lifted[k] = lifted;
+    block.touched[k] = touch ? 1 : 0;
+  }
+}
+
+}  // namespace
+
 void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
-  // Only what the loop reads, in locals of its own: with fewer values than registers, the
-  // loop's counters and pointers stay out of memory.
   const HeightField::Lookup ground = look.ground;
   const bool record = motion.record && look.groundTarget >= 0;
   const float bend = 1 + motion.bounce, keep = motion.keepTangent;
@@ -710,27 +784,31 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   float* const vx = velocities.x.data();
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
-  const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data();
+  GroundBlock block;
+  GroundEvent* const out = groundEvents.data();
+  size_t written = 0;
   const size_t count = positions.Size();
-  for (size_t i = 0; i < count; ++i) {
-    const float x = px[i], z = pz[i], r = radius[i];
-    float height;
-    glm::vec3 normal;
-    if (!ground.Sample(x, z, height, normal) || !(py[i] - r < height)) continue;
-    const float y = height + r;
-    px[i] = x + normal.x * kSkin;
-    py[i] = y + normal.y * kSkin;
-    pz[i] = z + normal.z * kSkin;
-    // Only the speed into the ground is turned back: none is taken from a particle leaving it.
-    const glm::vec3 v(vx[i], vy[i], vz[i]);
-    const glm::vec3 bent = (v - normal * (std::min(glm::dot(v, normal), 0.0f) * bend)) * keep;
-    vx[i] = bent.x;
-    vy[i] = bent.y;
-    vz[i] = bent.z;
-    if (record) *out++ = {{x, y, z}, normal, static_cast<uint32_t>(i)};
+  for (size_t first = 0; first < count; first += GroundBlock::kSize) {
+    const size_t n = std::min(GroundBlock::kSize, count - first);
+    ReadGround(ground, px, pz, first, n, block);
+    SettleOnGround(py + first, vx + first, vy + first, vz + first, radii.data() + first,
+                   ground.inverseCell, bend, keep, n, block);
+    std::copy_n(block.px, n, px + first);
+    std::copy_n(block.py, n, py + first);
+    std::copy_n(block.pz, n, pz + first);
+    std::copy_n(block.vx, n, vx + first);
+    std::copy_n(block.vy, n, vy + first);
+    std::copy_n(block.vz, n, vz + first);
+    if (!record) continue;
+    // Each event written, and kept only when its particle touched.
+    for (size_t k = 0; k < n; ++k) {
+      out[written] = {{block.x[k], block.lifted[k], block.z[k]},
+                      {block.nx[k], block.ny[k], block.nz[k]},
+                      static_cast<uint32_t>(first + k)};
+      written += block.touched[k];
+    }
   }
-  groundEventCount = static_cast<size_t>(out - groundEvents.data());
+  groundEventCount = written;
 }
 
 void ParticleSystem::KillByContacts(const FrameMotion& m) {

@@ -159,12 +159,10 @@ class ParticleSystem final : public Component {
     }
     size_t Size() const { return x.size(); }
   };
-  /// A particle that may meet a box or a ball this step, with where it started (world space)
-  /// and, where the clearance map knows them, the shapes it could meet.
+  /// A particle that may meet a box or a ball this step, with where it started (world space).
   struct NearParticle {
     uint32_t index;
     glm::vec3 from;
-    ClearanceMap::Nearby shapes;
   };
   struct FrameMotion;
 
@@ -193,7 +191,7 @@ class ParticleSystem final : public Component {
   void Displace(float seconds);
   /// The listed particles against the boxes and balls.
   template <bool kLocal>
-  void MeetShapes(const FrameMotion& motion, const CollisionGrid& grid);
+  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe);
   /// Every particle against the ground under where it now is.
   template <bool kLocal>
   void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe);
