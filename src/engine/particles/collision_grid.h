@@ -146,12 +146,17 @@ namespace detail {
 
 /// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
 /// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
+/// Whether the segment p + t d, t in [0, 1], stays farther off one of the box's faces than it
+/// reaches along that face's axis: then it cannot meet the box. The usual answer for a particle
+/// that rolls near a building, found without the slabs' divisions and branches.
+inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
+  const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
+  return (apart.x > 0) | (apart.y > 0) | (apart.z > 0);
+}
+
 inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
                        float& depth) {
-  // Farther off a face than the segment reaches along its axis: the usual answer for a
-  // particle that rolls near a building, found without the slabs' divisions and branches.
-  const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
-  if ((apart.x > 0) | (apart.y > 0) | (apart.z > 0)) return false;
+  if (SegmentMissesBox(p, d, half)) return false;
   const glm::vec3 inside = half - glm::abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
     const int axis =
@@ -246,8 +251,11 @@ inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius, uin
   return SweepShapes(from, to, radius, mask, hit);
 }
 
-inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius,
-                                 bool winsTies, float& best, glm::vec3& normal, float& depth) {
+// Inlined into the sweeps, so that the box turned away at once costs no call.
+[[gnu::always_inline]] inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from,
+                                                        glm::vec3 d, float radius, bool winsTies,
+                                                        float& best, glm::vec3& normal,
+                                                        float& depth) {
   float t;
   const glm::vec3 offset = from - shape.center;
   if (shape.kind == Shape::Kind::Box) {
@@ -256,6 +264,7 @@ inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from, glm::vec3 d
                               glm::dot(offset, shape.axes[2]));
     const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
                            glm::dot(d, shape.axes[2]));
+    if (detail::SegmentMissesBox(localFrom, localD, shape.half + radius)) return false;
     glm::vec3 local;
     float inside;
     if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, local, inside) || t > best ||
