@@ -114,6 +114,9 @@ class CollisionGrid {
   /// Whether the segment from `from` by `d` meets `shape` sooner than `best` (or as soon, if it
   /// `winsTies`: the lower number does, so that every way of finding shapes agrees); then
   /// `best`, `normal` and `depth` are its.
+  /// Whether the segment from `from` by `d` surely misses `shape`, widened by `radius`: a cheap
+  /// test without branches, which turns away most of the boxes that Meets would.
+  static bool PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius);
   static bool Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius, bool winsTies,
                     float& best, glm::vec3& normal, float& depth);
   void Report(glm::vec3 from, glm::vec3 d, float best, glm::vec3 normal, float depth, int shape,
@@ -154,8 +157,10 @@ inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
   return (apart.x > 0) | (apart.y > 0) | (apart.z > 0);
 }
 
-inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
-                       float& depth) {
+// Kept out of line: only the few segments that SegmentMissesBox lets through get here, and
+// inlined it would crowd the sweeps' loops.
+[[gnu::noinline]] inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t,
+                                         glm::vec3& normal, float& depth) {
   if (SegmentMissesBox(p, d, half)) return false;
   const glm::vec3 inside = half - glm::abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
@@ -251,6 +256,17 @@ inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius, uin
   return SweepShapes(from, to, radius, mask, hit);
 }
 
+inline bool CollisionGrid::PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d,
+                                    float radius) {
+  if (shape.kind != Shape::Kind::Box) return false;
+  const glm::vec3 offset = from - shape.center;
+  const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
+                            glm::dot(offset, shape.axes[2]));
+  const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
+                         glm::dot(d, shape.axes[2]));
+  return detail::SegmentMissesBox(localFrom, localD, shape.half + radius);
+}
+
 // Inlined into the sweeps, so that the box turned away at once costs no call.
 [[gnu::always_inline]] inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from,
                                                         glm::vec3 d, float radius, bool winsTies,
@@ -306,13 +322,14 @@ inline bool CollisionGrid::SweepNearby(glm::vec3 from, glm::vec3 to, float radiu
   for (int k = 0; k < nearby.count; ++k) {
     const int number = nearby.shapes[k];
     const Filed& bounds = shapeBounds[static_cast<size_t>(number)];
-    if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.z > high.z ||
-        bounds.high.z < low.z || bounds.low.y > high.y || bounds.high.y < low.y)
-      continue;
     const Shape& shape = shapes[static_cast<size_t>(number)];
-    if ((shape.layerBit & mask) != 0 &&
-        Meets(shape, from, d, radius, number < met, best, normal, depth))
-      met = number;
+    // Every test that turns a shape away at once, and one branch on them all: most particles
+    // listed here pass their building by, and a branch for each test would often guess wrong.
+    const bool apart = (bounds.low.x > high.x) | (bounds.high.x < low.x) |
+                       (bounds.low.z > high.z) | (bounds.high.z < low.z) |
+                       (bounds.low.y > high.y) | (bounds.high.y < low.y);
+    if (apart | ((shape.layerBit & mask) == 0) | PassesBy(shape, from, d, radius)) continue;
+    if (Meets(shape, from, d, radius, number < met, best, normal, depth)) met = number;
   }
   if (met < 0) return false;
   Report(from, d, best, normal, depth, met, hit);

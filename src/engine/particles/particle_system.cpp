@@ -725,7 +725,11 @@ struct GroundBlock {
 /// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
 void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
                 size_t count, GroundBlock& block) {
+  // So many particles ahead, the samples are fetched while others are read: the field is too
+  // big to stay cached beside the particles.
+  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) ground.Prefetch(px[first + k + kAhead], pz[first + k + kAhead]);
     float h[4];
     block.x[k] = px[first + k];
     block.z[k] = pz[first + k];
