@@ -256,8 +256,7 @@ inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius, uin
   return SweepShapes(from, to, radius, mask, hit);
 }
 
-inline bool CollisionGrid::PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d,
-                                    float radius) {
+inline bool CollisionGrid::PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius) {
   if (shape.kind != Shape::Kind::Box) return false;
   const glm::vec3 offset = from - shape.center;
   const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
@@ -325,9 +324,8 @@ inline bool CollisionGrid::SweepNearby(glm::vec3 from, glm::vec3 to, float radiu
     const Shape& shape = shapes[static_cast<size_t>(number)];
     // Every test that turns a shape away at once, and one branch on them all: most particles
     // listed here pass their building by, and a branch for each test would often guess wrong.
-    const bool apart = (bounds.low.x > high.x) | (bounds.high.x < low.x) |
-                       (bounds.low.z > high.z) | (bounds.high.z < low.z) |
-                       (bounds.low.y > high.y) | (bounds.high.y < low.y);
+    const bool apart = (bounds.low.x > high.x) | (bounds.high.x < low.x) | (bounds.low.z > high.z) |
+                       (bounds.high.z < low.z) | (bounds.low.y > high.y) | (bounds.high.y < low.y);
     if (apart | ((shape.layerBit & mask) == 0) | PassesBy(shape, from, d, radius)) continue;
     if (Meets(shape, from, d, radius, number < met, best, normal, depth)) met = number;
   }

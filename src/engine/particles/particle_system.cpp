@@ -502,26 +502,39 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   if (count == 0) return;
   arriving.Resize(count);
   radii.resize(count);
-  if constexpr (kModules)
-    IntegrateWithModules(m);
-  else
-    Integrate(m);
-  if (!m.collide) {
-    Displace(m.seconds);
-    return;
-  }
   const CollisionGrid::Probe probe = grid.MakeProbe();
-  FindNearShapes<kLocal>(m, probe);
-  Displace(m.seconds);
-  // Room for one contact with a shape for each listed particle and one with a ground for each.
-  if (events.size() < nearCount + count) events.resize(nearCount + count);
-  if (groundEvents.size() < count) groundEvents.resize(count);
-  if (m.mayDieOnContact) contacts.assign(count, 0);
-  eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
-  groundTarget = probe.groundTarget;
-  MeetShapes<kLocal>(m, probe);
-  MeetGround<kLocal>(m, probe);
-  if (m.mayDieOnContact) KillByContacts(m);
+  if (m.collide) {
+    // Room for every particle in the list of those near shapes, for one contact with a shape
+    // for each of them and one with a ground for each particle.
+    if (near.size() < count) near.resize(count);
+    if (events.size() < 2 * count) events.resize(2 * count);
+    if (groundEvents.size() < count) groundEvents.resize(count);
+    if (m.mayDieOnContact) contacts.assign(count, 0);
+    eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
+    groundTarget = probe.groundTarget;
+  }
+  nearCount = 0;
+  // A block of particles at a time through every pass, so that what one pass leaves the next
+  // finds in the cache, rather than each pass streaming all the particles in again. The blocks
+  // go in order, and each pass keeps the particles' order in it: the contacts come out as one
+  // pass over all of them would file them.
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t end = std::min(count, first + kBlock);
+    if constexpr (kModules)
+      IntegrateWithModules(m, first, end);
+    else
+      Integrate(m, first, end);
+    if (!m.collide) {
+      Displace(m.seconds, first, end);
+      continue;
+    }
+    const size_t listed = nearCount;
+    FindNearShapes<kLocal>(m, probe, first, end);
+    Displace(m.seconds, first, end);
+    MeetShapes<kLocal>(m, probe, listed);
+    MeetGround<kLocal>(m, probe, first, end);
+  }
+  if (m.collide && m.mayDieOnContact) KillByContacts(m);
 }
 
 void ParticleSystem::Age(float seconds) {
@@ -541,13 +554,12 @@ void ParticleSystem::Age(float seconds) {
       ++i;
 }
 
-void ParticleSystem::Integrate(const FrameMotion& m) {
-  const size_t count = positions.Size();
-  const auto accelerate = [count](std::vector<float>& velocity, std::vector<float>& motion,
-                                  float change) {
+void ParticleSystem::Integrate(const FrameMotion& m, size_t first, size_t end) {
+  const auto accelerate = [first, end](std::vector<float>& velocity, std::vector<float>& motion,
+                                       float change) {
     float* const v = velocity.data();
     float* const moved = motion.data();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < end; ++i) {
       v[i] += change;
       moved[i] = v[i];
     }
@@ -558,11 +570,11 @@ void ParticleSystem::Integrate(const FrameMotion& m) {
   const float* const size = startSizes.data();
   float* const radius = radii.data();
   const float factor = m.radiusFactor;
-  for (size_t i = 0; i < count; ++i) radius[i] = std::abs(size[i]) * factor;
+  for (size_t i = first; i < end; ++i) radius[i] = std::abs(size[i]) * factor;
 }
 
-void ParticleSystem::IntegrateWithModules(const FrameMotion& m) {
-  for (size_t i = 0; i < positions.Size(); ++i) {
+void ParticleSystem::IntegrateWithModules(const FrameMotion& m, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
     const float life = remainingLifetimes[i];
     glm::vec3 v = velocities.At(i) + m.gravityStep;
     arriving.Set(i, ApplyModules(m, i, life, v));
@@ -572,15 +584,13 @@ void ParticleSystem::IntegrateWithModules(const FrameMotion& m) {
 }
 
 template <bool kLocal>
-void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                    size_t first, size_t end) {
   // Copies and raw pointers of their own, which the stores into the list cannot be taken to
   // change.
   const FrameMotion m = motion;
   const CollisionGrid::Probe probe = look;
-  nearCount = 0;
   if (probe.grid->Shapes().empty()) return;
-  const size_t count = positions.Size();
-  if (near.size() < count) near.resize(count);
   const float* const px = positions.x.data();
   const float* const py = positions.y.data();
   const float* const pz = positions.z.data();
@@ -589,8 +599,8 @@ void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGr
   const float* const az = arriving.z.data();
   const float* const radius = radii.data();
   NearParticle* const out = near.data();
-  size_t listed = 0;
-  for (size_t i = 0; i < count; ++i) {
+  size_t listed = nearCount;
+  for (size_t i = first; i < end; ++i) {
     glm::vec3 from(px[i], py[i], pz[i]);
     glm::vec3 d = glm::vec3(ax[i], ay[i], az[i]) * m.seconds;
     if constexpr (kLocal) {
@@ -606,13 +616,12 @@ void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGr
   nearCount = listed;
 }
 
-void ParticleSystem::Displace(float seconds) {
-  const size_t count = positions.Size();
-  const auto displace = [count, seconds](std::vector<float>& position,
-                                         const std::vector<float>& motion) {
+void ParticleSystem::Displace(float seconds, size_t first, size_t end) {
+  const auto displace = [first, end, seconds](std::vector<float>& position,
+                                              const std::vector<float>& motion) {
     float* const p = position.data();
     const float* const moved = motion.data();
-    for (size_t i = 0; i < count; ++i) p[i] += moved[i] * seconds;
+    for (size_t i = first; i < end; ++i) p[i] += moved[i] * seconds;
   };
   displace(positions.x, arriving.x);
   displace(positions.y, arriving.y);
@@ -620,12 +629,13 @@ void ParticleSystem::Displace(float seconds) {
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe) {
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe,
+                                size_t listed) {
   const FrameMotion m = motion;
   const CollisionGrid& grid = *probe.grid;
   // So many entries ahead, each one's shape numbers are fetched while others are tested.
   constexpr size_t kLookAhead = 8;
-  for (size_t k = 0; k < nearCount; ++k) {
+  for (size_t k = listed; k < nearCount; ++k) {
     if (k + kLookAhead < nearCount) {
       const glm::vec3 ahead = near[k + kLookAhead].from;
       probe.clear.Prefetch(ahead.x, ahead.z);
@@ -651,13 +661,14 @@ void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                size_t first, size_t end) {
   const FrameMotion m = motion;
   const CollisionGrid::Probe probe = look;
-  const bool first = (probe.groundLayerBit & m.mask) != 0;
-  if (!first && !probe.moreGrounds) return;
-  if (!kLocal && first && !probe.moreGrounds && !m.mayDieOnContact) {
-    RestOnGround(m, probe);
+  const bool firstGround = (probe.groundLayerBit & m.mask) != 0;
+  if (!firstGround && !probe.moreGrounds) return;
+  if (!kLocal && firstGround && !probe.moreGrounds && !m.mayDieOnContact) {
+    RestOnGround(m, probe, first, end);
     return;
   }
   const bool record = m.record && probe.groundTarget >= 0;
@@ -670,15 +681,14 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data();
-  const size_t count = positions.Size();
-  for (size_t i = 0; i < count; ++i) {
+  GroundEvent* out = groundEvents.data() + groundEventCount;
+  for (size_t i = first; i < end; ++i) {
     glm::vec3 p(px[i], py[i], pz[i]);
     if constexpr (kLocal) p = glm::vec3(m.toWorld * glm::vec4(p, 1));
     const float r = radius[i];
     float height;
     glm::vec3 normal;
-    if (first && probe.ground.Sample(p.x, p.z, height, normal) && p.y - r < height) {
+    if (firstGround && probe.ground.Sample(p.x, p.z, height, normal) && p.y - r < height) {
       const glm::vec3 point(p.x, height + r, p.z);
       p = point + normal * kSkin;
       const glm::vec3 n = kLocal ? m.unrotation * normal : normal;
@@ -778,7 +788,8 @@ void SettleOnGround(const float* py, const float* vx, const float* vy, const flo
 
 }  // namespace
 
-void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                  size_t begin, size_t end) {
   const HeightField::Lookup ground = look.ground;
   const bool record = motion.record && look.groundTarget >= 0;
   const float bend = 1 + motion.bounce, keep = motion.keepTangent;
@@ -790,10 +801,9 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   float* const vz = velocities.z.data();
   GroundBlock block;
   GroundEvent* const out = groundEvents.data();
-  size_t written = 0;
-  const size_t count = positions.Size();
-  for (size_t first = 0; first < count; first += GroundBlock::kSize) {
-    const size_t n = std::min(GroundBlock::kSize, count - first);
+  size_t written = groundEventCount;
+  for (size_t first = begin; first < end; first += GroundBlock::kSize) {
+    const size_t n = std::min(GroundBlock::kSize, end - first);
     ReadGround(ground, px, pz, first, n, block);
     SettleOnGround(py + first, vx + first, vy + first, vz + first, radii.data() + first,
                    ground.inverseCell, bend, keep, n, block);
