@@ -62,11 +62,20 @@ class ClearanceMap {
     /// Whether the square holding (x, z) is clear; off the map every square is. Off the map it
     /// still reads the first word, so that a loop over many particles takes no branch here.
     bool IsClear(float x, float z) const {
+      uint32_t word, bit;
+      return !Locate(x, z, word, bit) | ClearAt(word, bit);
+    }
+    /// IsClear's arithmetic, apart from its read, so that a loop can do it for several particles
+    /// at a time: whether (x, z) is on the map, and where its square's bit lies (word 0 off it).
+    bool Locate(float x, float z, uint32_t& word, uint32_t& bit) const {
       const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
       const bool on = (u >= 0) & (v >= 0) & (u < limitU) & (v < limitV);
       const uint32_t i = on ? static_cast<uint32_t>(u) : 0, j = on ? static_cast<uint32_t>(v) : 0;
-      return !on | (((bits[j * words + (i >> 6)] >> (i & 63)) & 1) == 0);
+      word = j * words + (i >> 6);
+      bit = i & 63;
+      return on;
     }
+    bool ClearAt(uint32_t word, uint32_t bit) const { return ((bits[word] >> bit) & 1) == 0; }
     /// Asks the memory for what Near will read at (x, z), so that a loop over the particles
     /// near shapes need not wait on each one. Inlined at once: left a call, it is taken for one
     /// without effect and dropped.

@@ -59,21 +59,6 @@ class HeightField {
       fv = v - static_cast<float>(j);
     }
 
-    /// Asks the memory for the samples Corners will read at (x, z): a walk over many particles
-    /// then need not wait on each of them. Inlined at once: left a call, it is taken for one
-    /// without effect and dropped.
-    [[gnu::always_inline]] void Prefetch(float x, float z) const {
-      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-      if (!(u >= 0 && v >= 0 && u < static_cast<float>(columns - 1) &&
-            v < static_cast<float>(rows - 1)))
-        return;
-      const float* row = heights +
-                         static_cast<size_t>(static_cast<int>(v)) * static_cast<size_t>(columns) +
-                         static_cast<int>(u);
-      __builtin_prefetch(row);
-      __builtin_prefetch(row + columns);
-    }
-
     /// The height and upward normal between four samples (h00 at the low corner, h10 along X,
     /// h01 along Z) at fractions (fu, fv) of a cell; false where a corner is off the ground.
     /// No branch: the choice below compiles to a select, and loops over it run several at once.

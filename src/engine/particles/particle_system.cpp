@@ -591,27 +591,47 @@ void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGr
   const FrameMotion m = motion;
   const CollisionGrid::Probe probe = look;
   if (probe.grid->Shapes().empty()) return;
-  const float* const px = positions.x.data();
-  const float* const py = positions.y.data();
-  const float* const pz = positions.z.data();
-  const float* const ax = arriving.x.data();
-  const float* const ay = arriving.y.data();
-  const float* const az = arriving.z.data();
-  const float* const radius = radii.data();
-  NearParticle* const out = near.data();
-  size_t listed = nearCount;
-  for (size_t i = first; i < end; ++i) {
-    glm::vec3 from(px[i], py[i], pz[i]);
-    glm::vec3 d = glm::vec3(ax[i], ay[i], az[i]) * m.seconds;
+  const float* const px = positions.x.data() + first;
+  const float* const py = positions.y.data() + first;
+  const float* const pz = positions.z.data() + first;
+  const float* const ax = arriving.x.data() + first;
+  const float* const ay = arriving.y.data() + first;
+  const float* const az = arriving.z.data() + first;
+  const float* const radius = radii.data() + first;
+  const size_t count = end - first;
+  // First the arithmetic, several particles at a time: where each starts in the world, whether
+  // it moves little enough for the map to answer, and where its square's bit lies.
+  // (Move hands over at most kBlock particles.)
+  float fromX[kBlock], fromY[kBlock], fromZ[kBlock];
+  uint32_t word[kBlock], bit[kBlock];
+  uint8_t mapped[kBlock];
+  const ClearanceMap::Lookup& clear = probe.clear;
+  for (size_t k = 0; k < count; ++k) {
+    glm::vec3 from(px[k], py[k], pz[k]);
+    glm::vec3 d = glm::vec3(ax[k], ay[k], az[k]) * m.seconds;
     if constexpr (kLocal) {
       const glm::vec3 to = glm::vec3(m.toWorld * glm::vec4(from + d, 1));
       from = glm::vec3(m.toWorld * glm::vec4(from, 1));
       d = to - from;
     }
-    // Written always and kept only when near: most particles are far, but which ones is too
-    // mixed for a branch to guess.
-    out[listed] = {static_cast<uint32_t>(i), from};
-    listed += probe.FarFromShapes(from, d, radius[i]) ? 0 : 1;
+    fromX[k] = from.x;
+    fromY[k] = from.y;
+    fromZ[k] = from.z;
+    // As CollisionGrid::Probe::FarFromShapes: a box widened by the radius on its own axes
+    // reaches up to √3 radii past its footprint.
+    const bool slow = std::abs(d.x) + std::abs(d.z) + radius[k] * 1.7321f <= clear.clearance;
+    const bool on = clear.Locate(from.x, from.z, word[k], bit[k]);
+    // 0: near, whatever the map says; 1: far; 2: as the map's bit says.
+    mapped[k] = static_cast<uint8_t>(slow ? (on ? 2 : 1) : 0);
+  }
+  // Then the bits and the list. Each particle is written always and kept only when near: most
+  // particles are far, but which ones is too mixed for a branch to guess.
+  NearParticle* const out = near.data();
+  size_t listed = nearCount;
+  for (size_t k = 0; k < count; ++k) {
+    out[listed] = {static_cast<uint32_t>(first + k), {fromX[k], fromY[k], fromZ[k]}};
+    const bool far = (mapped[k] == 1) | ((mapped[k] == 2) & clear.ClearAt(word[k], bit[k]));
+    listed += far ? 0 : 1;
   }
   nearCount = listed;
 }
@@ -729,17 +749,13 @@ struct GroundBlock {
   // the ground's normal and the height of the particle on it.
   float px[kSize], py[kSize], pz[kSize], vx[kSize], vy[kSize], vz[kSize];
   float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
-  uint8_t touched[kSize];
+  uint32_t touched[kSize];  ///< As wide as the floats, so that the loop packs no bytes.
 };
 
 /// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
 void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
                 size_t count, GroundBlock& block) {
-  // So many particles ahead, the samples are fetched while others are read: the field is too
-  // big to stay cached beside the particles.
-  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count) ground.Prefetch(px[first + k + kAhead], pz[first + k + kAhead]);
     float h[4];
     block.x[k] = px[first + k];
     block.z[k] = pz[first + k];
