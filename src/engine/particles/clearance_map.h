@@ -43,8 +43,7 @@ class ClearanceMap {
   /// Counts one footprint in (`change` 1) or out (-1) of the squares near it: the sum of the
   /// segments from -axis[k] to axis[k] around `center` (a box's half axes seen from above),
   /// widened by `round` (a ball's radius), for shape number `shape`, and so for the blocks. A
-  /// square or block counted full stays
-  /// so: the safe side.
+  /// square or block counted full stays so: the safe side.
   void MarkFootprint(glm::vec2 center, const glm::vec2 (&axis)[3], float round, int change,
                      uint32_t shape);
 

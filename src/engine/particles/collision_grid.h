@@ -111,12 +111,12 @@ class CollisionGrid {
   bool Covers(glm::vec2 low, glm::vec2 high, CellRange& range) const;
   void MarkFootprints(glm::vec2 low, glm::vec2 high);
   void MarkFootprint(const Shape& shape, int change, uint32_t number);
-  /// Whether the segment from `from` by `d` meets `shape` sooner than `best` (or as soon, if it
-  /// `winsTies`: the lower number does, so that every way of finding shapes agrees); then
-  /// `best`, `normal` and `depth` are its.
   /// Whether the segment from `from` by `d` surely misses `shape`, widened by `radius`: a cheap
   /// test without branches, which turns away most of the boxes that Meets would.
   static bool PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius);
+  /// Whether the segment from `from` by `d` meets `shape` sooner than `best` (or as soon, if it
+  /// `winsTies`: the lower number does, so that every way of finding shapes agrees); then
+  /// `best`, `normal` and `depth` are its.
   static bool Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius, bool winsTies,
                     float& best, glm::vec3& normal, float& depth);
   void Report(glm::vec3 from, glm::vec3 d, float best, glm::vec3 normal, float depth, int shape,
@@ -147,18 +147,19 @@ class CollisionGrid {
 
 namespace detail {
 
-/// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
-/// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
-/// Whether the segment p + t d, t in [0, 1], stays farther off one of the box's faces than it
-/// reaches along that face's axis: then it cannot meet the box. The usual answer for a particle
-/// that rolls near a building, found without the slabs' divisions and branches.
+/// Whether the segment p + t d, t in [0, 1], stays farther off one of the faces of a box of half
+/// sizes `half` (centred on the origin, its faces on the axes) than it reaches along that face's
+/// axis: then it cannot meet the box. The usual answer for a particle that rolls near a
+/// building, found without the slabs' divisions and branches.
 inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
   const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
   return (apart.x > 0) | (apart.y > 0) | (apart.z > 0);
 }
 
-// Kept out of line: only the few segments that SegmentMissesBox lets through get here, and
-// inlined it would crowd the sweeps' loops.
+/// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
+/// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0. Kept out of
+/// line: only the few segments that SegmentMissesBox lets through get here, and inlined it would
+/// crowd the sweeps' loops.
 [[gnu::noinline]] inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t,
                                          glm::vec3& normal, float& depth) {
   if (SegmentMissesBox(p, d, half)) return false;
