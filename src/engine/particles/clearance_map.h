@@ -9,17 +9,27 @@ namespace cf {
 /// Fine squares over X and Z, each counting the shapes whose footprint (the shape seen from above,
 /// not its bounding box) comes within Clearance() of it. A particle in a clear square that moves
 /// less than that, radius included, meets no shape: one bit answers for most particles, before
-/// any list of shapes is read. Each square also keeps the numbers of the first two shapes it
-/// counts, so that a particle near one or two tests those alone. A moved shape is taken off and
-/// put back, not the whole map redone.
+/// any list of shapes is read. Blocks of kBlock × kBlock squares count the shapes near them too,
+/// and keep the numbers of the first two, so that a particle in a block near one or two tests
+/// those alone: kept per block rather than per square, the numbers stay few enough to be cached.
+/// A moved shape is taken off and put back, not the whole map redone.
 class ClearanceMap {
  public:
-  /// Shape numbers a square keeps; shapes numbered from kNoShape on are only counted.
+  /// Shape numbers a block keeps; shapes numbered from kNoShape on are only counted.
   static constexpr int kSlots = 2;
   static constexpr uint16_t kNoShape = 0xFFFF;
-  /// The shapes near a square, when it keeps them all.
+  /// Squares along each side of a block.
+  static constexpr uint32_t kBlock = 4;
+  /// The footprints near a block of squares.
+  struct Block {
+    /// kSlots shape numbers of those it counts, then kNoShape in the free slots: never one it
+    /// does not count.
+    uint16_t shapes[kSlots] = {kNoShape, kNoShape};
+    uint8_t count = 0;
+  };
+  /// The shapes near a block, when it keeps them all.
   struct Nearby {
-    int count = -1;  ///< -1 when the square counts more shapes than it keeps.
+    int count = -1;  ///< -1 when the block counts more shapes than it keeps.
     uint16_t shapes[kSlots] = {kNoShape, kNoShape};
   };
 
@@ -32,8 +42,8 @@ class ClearanceMap {
   }
   /// Counts one footprint in (`change` 1) or out (-1) of the squares near it: the sum of the
   /// segments from -axis[k] to axis[k] around `center` (a box's half axes seen from above),
-  /// widened by `round` (a ball's radius), for shape number `shape`. A square counted full stays
-  /// so: the safe side.
+  /// widened by `round` (a ball's radius), for shape number `shape`, and so for the blocks. A
+  /// square or block counted full stays so: the safe side.
   void MarkFootprint(glm::vec2 center, const glm::vec2 (&axis)[3], float round, int change,
                      uint32_t shape);
 
@@ -45,41 +55,56 @@ class ClearanceMap {
     float clearance = 0;
     uint32_t words = 0;
     const uint64_t* bits = nullptr;
-    uint32_t columns = 0;
-    const uint8_t* counts = nullptr;
-    const uint16_t* slots = nullptr;
+    uint32_t blockColumns = 0;
+    const Block* blocks = nullptr;
 
-    /// Whether the square holding (x, z) is clear; off the map every square is.
+    /// Whether the square holding (x, z) is clear; off the map every square is. Off the map it
+    /// still reads the first word, so that a loop over many particles takes no branch here.
     bool IsClear(float x, float z) const {
-      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-      if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return true;
-      const auto i = static_cast<uint32_t>(u), j = static_cast<uint32_t>(v);
-      return ((bits[j * words + (i >> 6)] >> (i & 63)) & 1) == 0;
+      uint32_t word, bit;
+      return !Locate(x, z, word, bit) | ClearAt(word, bit);
     }
-    /// The shapes whose footprints come within the clearance of the square holding (x, z).
-    Nearby Near(float x, float z) const {
+    /// IsClear's arithmetic, apart from its read, so that a loop can do it for several particles
+    /// at a time: whether (x, z) is on the map, and where its square's bit lies (word 0 off it).
+    bool Locate(float x, float z, uint32_t& word, uint32_t& bit) const {
       const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-      if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return {0, {kNoShape, kNoShape}};
-      const size_t square =
-          static_cast<size_t>(static_cast<uint32_t>(v)) * columns + static_cast<uint32_t>(u);
-      const uint16_t* kept = slots + square * kSlots;
-      const int filled = (kept[0] != kNoShape ? 1 : 0) + (kept[1] != kNoShape ? 1 : 0);
-      // Every shape counted is kept only when the two numbers agree.
-      if (counts[square] != filled) return {};
-      return {filled, {kept[0], kept[1]}};
+      const bool on = (u >= 0) & (v >= 0) & (u < limitU) & (v < limitV);
+      const uint32_t i = on ? static_cast<uint32_t>(u) : 0, j = on ? static_cast<uint32_t>(v) : 0;
+      word = j * words + (i >> 6);
+      bit = i & 63;
+      return on;
+    }
+    bool ClearAt(uint32_t word, uint32_t bit) const { return ((bits[word] >> bit) & 1) == 0; }
+    /// Asks the memory for what Near will read at (x, z), so that a loop over the particles
+    /// near shapes need not wait on each one. Inlined at once: left a call, it is taken for one
+    /// without effect and dropped.
+    [[gnu::always_inline]] void Prefetch(float x, float z) const {
+      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+      if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return;
+      __builtin_prefetch(blocks + BlockOf(u, v));
+    }
+    /// The shapes whose footprints come within the clearance of the block holding (x, z): all
+    /// of those near its square, and perhaps a few more.
+    Nearby Near(float x, float z) const;
+
+   private:
+    size_t BlockOf(float u, float v) const {
+      return static_cast<size_t>(static_cast<uint32_t>(v) / kBlock) * blockColumns +
+             static_cast<uint32_t>(u) / kBlock;
     }
   };
   Lookup Look() const {
+    // A map never reset has no bits: a clear word stands in for the one IsClear reads.
+    static constexpr uint64_t kNoBits = 0;
     return {origin,
             inverseCell,
             static_cast<float>(columns),
             static_cast<float>(rows),
             clearance,
             words,
-            bits.data(),
-            static_cast<uint32_t>(columns),
-            near.data(),
-            slots.data()};
+            bits.empty() ? &kNoBits : bits.data(),
+            static_cast<uint32_t>(blockColumns),
+            blocks.data()};
   }
 
   /// Metres around a clear square in which no footprint lies.
@@ -96,9 +121,19 @@ class ClearanceMap {
   std::vector<uint8_t> near;   ///< Per square, row by row: footprints near it.
   uint32_t words = 0;          ///< 64-bit words per row of bits.
   std::vector<uint64_t> bits;  ///< Per square, whether near counts any: what a look reads.
-  /// Per square, kSlots shape numbers of those it counts, then kNoShape in the free slots:
-  /// never one it does not count.
-  std::vector<uint16_t> slots;
+  int blockColumns = 0;
+  int blockRows = 0;
+  std::vector<Block> blocks;  ///< Row by row.
 };
+
+inline ClearanceMap::Nearby ClearanceMap::Lookup::Near(float x, float z) const {
+  const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+  if (!(u >= 0 && v >= 0 && u < limitU && v < limitV)) return {0, {kNoShape, kNoShape}};
+  const Block& block = blocks[BlockOf(u, v)];
+  const int filled = (block.shapes[0] != kNoShape ? 1 : 0) + (block.shapes[1] != kNoShape ? 1 : 0);
+  // Every shape counted is kept only when the two numbers agree.
+  if (block.count != filled) return {};
+  return {filled, {block.shapes[0], block.shapes[1]}};
+}
 
 }  // namespace cf

@@ -76,7 +76,8 @@ class CollisionGrid {
     /// ball to meet one; a true answer is certain, a false one only likely.
     bool FarFromShapes(glm::vec3 from, glm::vec3 d, float radius) const {
       // A box widened by the radius on its own axes reaches up to √3 radii past its footprint.
-      return std::abs(d.x) + std::abs(d.z) + radius * 1.7321f <= clear.clearance &&
+      // Both halves always: the look has no branch, and one here would often be guessed wrong.
+      return (std::abs(d.x) + std::abs(d.z) + radius * 1.7321f <= clear.clearance) &
              clear.IsClear(from.x, from.z);
     }
     /// The boxes and balls that a particle of `radius` moving from `from` by `d` could meet, when
@@ -110,6 +111,9 @@ class CollisionGrid {
   bool Covers(glm::vec2 low, glm::vec2 high, CellRange& range) const;
   void MarkFootprints(glm::vec2 low, glm::vec2 high);
   void MarkFootprint(const Shape& shape, int change, uint32_t number);
+  /// Whether the segment from `from` by `d` surely misses `shape`, widened by `radius`: a cheap
+  /// test without branches, which turns away most of the boxes that Meets would.
+  static bool PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius);
   /// Whether the segment from `from` by `d` meets `shape` sooner than `best` (or as soon, if it
   /// `winsTies`: the lower number does, so that every way of finding shapes agrees); then
   /// `best`, `normal` and `depth` are its.
@@ -143,10 +147,22 @@ class CollisionGrid {
 
 namespace detail {
 
+/// Whether the segment p + t d, t in [0, 1], stays farther off one of the faces of a box of half
+/// sizes `half` (centred on the origin, its faces on the axes) than it reaches along that face's
+/// axis: then it cannot meet the box. The usual answer for a particle that rolls near a
+/// building, found without the slabs' divisions and branches.
+inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
+  const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
+  return (apart.x > 0) | (apart.y > 0) | (apart.z > 0);
+}
+
 /// Segment p + t d, t in [0, 1], against a box of half sizes `half` centred on the origin with
-/// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0.
-inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t, glm::vec3& normal,
-                       float& depth) {
+/// its faces on the axes. Starting inside, it leaves by the nearest face at t = 0. Kept out of
+/// line: only the few segments that SegmentMissesBox lets through get here, and inlined it would
+/// crowd the sweeps' loops.
+[[gnu::noinline]] inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t,
+                                         glm::vec3& normal, float& depth) {
+  if (SegmentMissesBox(p, d, half)) return false;
   const glm::vec3 inside = half - glm::abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
     const int axis =
@@ -241,8 +257,21 @@ inline bool CollisionGrid::Sweep(glm::vec3 from, glm::vec3 to, float radius, uin
   return SweepShapes(from, to, radius, mask, hit);
 }
 
-inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius,
-                                 bool winsTies, float& best, glm::vec3& normal, float& depth) {
+inline bool CollisionGrid::PassesBy(const Shape& shape, glm::vec3 from, glm::vec3 d, float radius) {
+  if (shape.kind != Shape::Kind::Box) return false;
+  const glm::vec3 offset = from - shape.center;
+  const glm::vec3 localFrom(glm::dot(offset, shape.axes[0]), glm::dot(offset, shape.axes[1]),
+                            glm::dot(offset, shape.axes[2]));
+  const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
+                         glm::dot(d, shape.axes[2]));
+  return detail::SegmentMissesBox(localFrom, localD, shape.half + radius);
+}
+
+// Inlined into the sweeps, so that the box turned away at once costs no call.
+[[gnu::always_inline]] inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from,
+                                                        glm::vec3 d, float radius, bool winsTies,
+                                                        float& best, glm::vec3& normal,
+                                                        float& depth) {
   float t;
   const glm::vec3 offset = from - shape.center;
   if (shape.kind == Shape::Kind::Box) {
@@ -251,6 +280,7 @@ inline bool CollisionGrid::Meets(const Shape& shape, glm::vec3 from, glm::vec3 d
                               glm::dot(offset, shape.axes[2]));
     const glm::vec3 localD(glm::dot(d, shape.axes[0]), glm::dot(d, shape.axes[1]),
                            glm::dot(d, shape.axes[2]));
+    if (detail::SegmentMissesBox(localFrom, localD, shape.half + radius)) return false;
     glm::vec3 local;
     float inside;
     if (!detail::SegmentBox(localFrom, localD, shape.half + radius, t, local, inside) || t > best ||
@@ -292,13 +322,13 @@ inline bool CollisionGrid::SweepNearby(glm::vec3 from, glm::vec3 to, float radiu
   for (int k = 0; k < nearby.count; ++k) {
     const int number = nearby.shapes[k];
     const Filed& bounds = shapeBounds[static_cast<size_t>(number)];
-    if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.z > high.z ||
-        bounds.high.z < low.z || bounds.low.y > high.y || bounds.high.y < low.y)
-      continue;
     const Shape& shape = shapes[static_cast<size_t>(number)];
-    if ((shape.layerBit & mask) != 0 &&
-        Meets(shape, from, d, radius, number < met, best, normal, depth))
-      met = number;
+    // Every test that turns a shape away at once, and one branch on them all: most particles
+    // listed here pass their building by, and a branch for each test would often guess wrong.
+    const bool apart = (bounds.low.x > high.x) | (bounds.high.x < low.x) | (bounds.low.z > high.z) |
+                       (bounds.high.z < low.z) | (bounds.low.y > high.y) | (bounds.high.y < low.y);
+    if (apart | ((shape.layerBit & mask) == 0) | PassesBy(shape, from, d, radius)) continue;
+    if (Meets(shape, from, d, radius, number < met, best, normal, depth)) met = number;
   }
   if (met < 0) return false;
   Report(from, d, best, normal, depth, met, hit);

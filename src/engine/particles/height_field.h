@@ -36,13 +36,36 @@ class HeightField {
       if (!(u >= 0 && v >= 0)) return false;
       const int i = static_cast<int>(u), j = static_cast<int>(v);
       if (i >= columns - 1 || j >= rows - 1) return false;
+      return Blend(i, j, u - static_cast<float>(i), v - static_cast<float>(j), height, normal);
+    }
+    /// The four samples around (x, z), row by row, and where it lies between them: the part of
+    /// a sample that reads memory, apart from the arithmetic of Blend, so that a loop over many
+    /// particles can do the arithmetic several at a time. Off the field, samples with no ground.
+    void Corners(float x, float z, float (&h)[4], float& fu, float& fv) const {
+      const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
+      if (!(u >= 0 && v >= 0 && u < static_cast<float>(columns - 1) &&
+            v < static_cast<float>(rows - 1))) {
+        h[0] = h[1] = h[2] = h[3] = kNone;
+        fu = fv = 0;
+        return;
+      }
+      const int i = static_cast<int>(u), j = static_cast<int>(v);
       const float* row = heights + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
-      const float h00 = row[0], h10 = row[1], h01 = row[columns], h11 = row[columns + 1];
-      const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+      h[0] = row[0];
+      h[1] = row[1];
+      h[2] = row[columns];
+      h[3] = row[columns + 1];
+      fu = u - static_cast<float>(i);
+      fv = v - static_cast<float>(j);
+    }
+
+    /// The height and upward normal between four samples (h00 at the low corner, h10 along X,
+    /// h01 along Z) at fractions (fu, fv) of a cell; false where a corner is off the ground.
+    /// No branch: the choice below compiles to a select, and loops over it run several at once.
+    static bool Blend(float h00, float h10, float h01, float h11, float fu, float fv,
+                      float inverseCell, float& height, glm::vec3& normal) {
       const float bottom = h00 + (h10 - h00) * fu, top = h01 + (h11 - h01) * fu;
       height = bottom + (top - bottom) * fv;
-      // A corner off the ground drags the blend far below any real height.
-      if (!(height > kNone * 1e-3f)) return false;
       const float slopeX = ((h10 - h00) + ((h11 - h01) - (h10 - h00)) * fv) * inverseCell;
       const float slopeZ = (top - bottom) * inverseCell;
       // (-slopeX, 1, -slopeZ) made unit length; on gentle ground a series does it without a root.
@@ -50,7 +73,15 @@ class HeightField {
       const float scale =
           tilt < 0.01f ? 1 - tilt * (0.5f - 0.375f * tilt) : 1 / std::sqrt(1 + tilt);
       normal = glm::vec3(-slopeX * scale, scale, -slopeZ * scale);
-      return true;
+      // A corner off the ground drags the blend far below any real height.
+      return height > kNone * 1e-3f;
+    }
+
+   private:
+    bool Blend(int i, int j, float fu, float fv, float& height, glm::vec3& normal) const {
+      const float* row = heights + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
+      return Blend(row[0], row[1], row[columns], row[columns + 1], fu, fv, inverseCell, height,
+                   normal);
     }
   };
   Lookup Look() const { return {origin, inverseCell, columns, rows, heights.data()}; }

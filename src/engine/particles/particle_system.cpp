@@ -502,26 +502,39 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   if (count == 0) return;
   arriving.Resize(count);
   radii.resize(count);
-  if constexpr (kModules)
-    IntegrateWithModules(m);
-  else
-    Integrate(m);
-  if (!m.collide) {
-    Displace(m.seconds);
-    return;
-  }
   const CollisionGrid::Probe probe = grid.MakeProbe();
-  FindNearShapes<kLocal>(m, probe);
-  Displace(m.seconds);
-  // Room for one contact with a shape for each listed particle and one with a ground for each.
-  if (events.size() < nearCount + count) events.resize(nearCount + count);
-  if (groundEvents.size() < count) groundEvents.resize(count);
-  if (m.mayDieOnContact) contacts.assign(count, 0);
-  eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
-  groundTarget = probe.groundTarget;
-  MeetShapes<kLocal>(m, grid);
-  MeetGround<kLocal>(m, probe);
-  if (m.mayDieOnContact) KillByContacts(m);
+  if (m.collide) {
+    // Room for every particle in the list of those near shapes, for one contact with a shape
+    // for each of them and one with a ground for each particle.
+    if (near.size() < count) near.resize(count);
+    if (events.size() < 2 * count) events.resize(2 * count);
+    if (groundEvents.size() < count) groundEvents.resize(count);
+    if (m.mayDieOnContact) contacts.assign(count, 0);
+    eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
+    groundTarget = probe.groundTarget;
+  }
+  nearCount = 0;
+  // A block of particles at a time through every pass, so that what one pass leaves the next
+  // finds in the cache, rather than each pass streaming all the particles in again. The blocks
+  // go in order, and each pass keeps the particles' order in it: the contacts come out as one
+  // pass over all of them would file them.
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t end = std::min(count, first + kBlock);
+    if constexpr (kModules)
+      IntegrateWithModules(m, first, end);
+    else
+      Integrate(m, first, end);
+    if (!m.collide) {
+      Displace(m.seconds, first, end);
+      continue;
+    }
+    const size_t listed = nearCount;
+    FindNearShapes<kLocal>(m, probe, first, end);
+    Displace(m.seconds, first, end);
+    MeetShapes<kLocal>(m, probe, listed);
+    MeetGround<kLocal>(m, probe, first, end);
+  }
+  if (m.collide && m.mayDieOnContact) KillByContacts(m);
 }
 
 void ParticleSystem::Age(float seconds) {
@@ -541,13 +554,12 @@ void ParticleSystem::Age(float seconds) {
       ++i;
 }
 
-void ParticleSystem::Integrate(const FrameMotion& m) {
-  const size_t count = positions.Size();
-  const auto accelerate = [count](std::vector<float>& velocity, std::vector<float>& motion,
-                                  float change) {
+void ParticleSystem::Integrate(const FrameMotion& m, size_t first, size_t end) {
+  const auto accelerate = [first, end](std::vector<float>& velocity, std::vector<float>& motion,
+                                       float change) {
     float* const v = velocity.data();
     float* const moved = motion.data();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < end; ++i) {
       v[i] += change;
       moved[i] = v[i];
     }
@@ -558,11 +570,11 @@ void ParticleSystem::Integrate(const FrameMotion& m) {
   const float* const size = startSizes.data();
   float* const radius = radii.data();
   const float factor = m.radiusFactor;
-  for (size_t i = 0; i < count; ++i) radius[i] = std::abs(size[i]) * factor;
+  for (size_t i = first; i < end; ++i) radius[i] = std::abs(size[i]) * factor;
 }
 
-void ParticleSystem::IntegrateWithModules(const FrameMotion& m) {
-  for (size_t i = 0; i < positions.Size(); ++i) {
+void ParticleSystem::IntegrateWithModules(const FrameMotion& m, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
     const float life = remainingLifetimes[i];
     glm::vec3 v = velocities.At(i) + m.gravityStep;
     arriving.Set(i, ApplyModules(m, i, life, v));
@@ -572,46 +584,64 @@ void ParticleSystem::IntegrateWithModules(const FrameMotion& m) {
 }
 
 template <bool kLocal>
-void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+void ParticleSystem::FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                    size_t first, size_t end) {
   // Copies and raw pointers of their own, which the stores into the list cannot be taken to
   // change.
   const FrameMotion m = motion;
   const CollisionGrid::Probe probe = look;
-  nearCount = 0;
   if (probe.grid->Shapes().empty()) return;
-  const size_t count = positions.Size();
-  if (near.size() < count) near.resize(count);
-  const float* const px = positions.x.data();
-  const float* const py = positions.y.data();
-  const float* const pz = positions.z.data();
-  const float* const ax = arriving.x.data();
-  const float* const ay = arriving.y.data();
-  const float* const az = arriving.z.data();
-  const float* const radius = radii.data();
-  NearParticle* const out = near.data();
-  size_t listed = 0;
-  for (size_t i = 0; i < count; ++i) {
-    glm::vec3 from(px[i], py[i], pz[i]);
-    glm::vec3 d = glm::vec3(ax[i], ay[i], az[i]) * m.seconds;
+  const float* const px = positions.x.data() + first;
+  const float* const py = positions.y.data() + first;
+  const float* const pz = positions.z.data() + first;
+  const float* const ax = arriving.x.data() + first;
+  const float* const ay = arriving.y.data() + first;
+  const float* const az = arriving.z.data() + first;
+  const float* const radius = radii.data() + first;
+  const size_t count = end - first;
+  // First the arithmetic, several particles at a time: where each starts in the world, whether
+  // it moves little enough for the map to answer, and where its square's bit lies.
+  // (Move hands over at most kBlock particles.)
+  float fromX[kBlock], fromY[kBlock], fromZ[kBlock];
+  uint32_t word[kBlock], bit[kBlock];
+  uint8_t mapped[kBlock];
+  const ClearanceMap::Lookup& clear = probe.clear;
+  for (size_t k = 0; k < count; ++k) {
+    glm::vec3 from(px[k], py[k], pz[k]);
+    glm::vec3 d = glm::vec3(ax[k], ay[k], az[k]) * m.seconds;
     if constexpr (kLocal) {
       const glm::vec3 to = glm::vec3(m.toWorld * glm::vec4(from + d, 1));
       from = glm::vec3(m.toWorld * glm::vec4(from, 1));
       d = to - from;
     }
-    const float r = radius[i];
-    if (!probe.FarFromShapes(from, d, r))
-      out[listed++] = {static_cast<uint32_t>(i), from, probe.NearShapes(from, d, r)};
+    fromX[k] = from.x;
+    fromY[k] = from.y;
+    fromZ[k] = from.z;
+    // As CollisionGrid::Probe::FarFromShapes: a box widened by the radius on its own axes
+    // reaches up to √3 radii past its footprint.
+    const bool slow = std::abs(d.x) + std::abs(d.z) + radius[k] * 1.7321f <= clear.clearance;
+    const bool on = clear.Locate(from.x, from.z, word[k], bit[k]);
+    // 0: near, whatever the map says; 1: far; 2: as the map's bit says.
+    mapped[k] = static_cast<uint8_t>(slow ? (on ? 2 : 1) : 0);
+  }
+  // Then the bits and the list. Each particle is written always and kept only when near: most
+  // particles are far, but which ones is too mixed for a branch to guess.
+  NearParticle* const out = near.data();
+  size_t listed = nearCount;
+  for (size_t k = 0; k < count; ++k) {
+    out[listed] = {static_cast<uint32_t>(first + k), {fromX[k], fromY[k], fromZ[k]}};
+    const bool far = (mapped[k] == 1) | ((mapped[k] == 2) & clear.ClearAt(word[k], bit[k]));
+    listed += far ? 0 : 1;
   }
   nearCount = listed;
 }
 
-void ParticleSystem::Displace(float seconds) {
-  const size_t count = positions.Size();
-  const auto displace = [count, seconds](std::vector<float>& position,
-                                         const std::vector<float>& motion) {
+void ParticleSystem::Displace(float seconds, size_t first, size_t end) {
+  const auto displace = [first, end, seconds](std::vector<float>& position,
+                                              const std::vector<float>& motion) {
     float* const p = position.data();
     const float* const moved = motion.data();
-    for (size_t i = 0; i < count; ++i) p[i] += moved[i] * seconds;
+    for (size_t i = first; i < end; ++i) p[i] += moved[i] * seconds;
   };
   displace(positions.x, arriving.x);
   displace(positions.y, arriving.y);
@@ -619,18 +649,27 @@ void ParticleSystem::Displace(float seconds) {
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid& grid) {
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe,
+                                size_t listed) {
   const FrameMotion m = motion;
-  for (size_t k = 0; k < nearCount; ++k) {
+  const CollisionGrid& grid = *probe.grid;
+  // So many entries ahead, each one's shape numbers are fetched while others are tested.
+  constexpr size_t kLookAhead = 8;
+  for (size_t k = listed; k < nearCount; ++k) {
+    if (k + kLookAhead < nearCount) {
+      const glm::vec3 ahead = near[k + kLookAhead].from;
+      probe.clear.Prefetch(ahead.x, ahead.z);
+    }
     const NearParticle& entry = near[k];
     const size_t i = entry.index;
     glm::vec3 to = positions.At(i);
     if constexpr (kLocal) to = glm::vec3(m.toWorld * glm::vec4(to, 1));
     CollisionGrid::Hit hit;
     // The few shapes the clearance map names, or else the cells walked.
-    const bool met = entry.shapes.count >= 0
-                         ? grid.SweepNearby(entry.from, to, radii[i], m.mask, entry.shapes, hit)
-                         : grid.SweepShapes(entry.from, to, radii[i], m.mask, hit);
+    const float r = radii[i];
+    const ClearanceMap::Nearby shapes = probe.NearShapes(entry.from, to - entry.from, r);
+    const bool met = shapes.count >= 0 ? grid.SweepNearby(entry.from, to, r, m.mask, shapes, hit)
+                                       : grid.SweepShapes(entry.from, to, r, m.mask, hit);
     if (!met) continue;
     glm::vec3 v = velocities.At(i);
     Touch<kLocal>(m, hit, kLocal ? m.rotation * arriving.At(i) : arriving.At(i), to, v);
@@ -642,13 +681,14 @@ void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid& 
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
+void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                size_t first, size_t end) {
   const FrameMotion m = motion;
   const CollisionGrid::Probe probe = look;
-  const bool first = (probe.groundLayerBit & m.mask) != 0;
-  if (!first && !probe.moreGrounds) return;
-  if (!kLocal && first && !probe.moreGrounds && !m.mayDieOnContact) {
-    RestOnGround(m, probe);
+  const bool firstGround = (probe.groundLayerBit & m.mask) != 0;
+  if (!firstGround && !probe.moreGrounds) return;
+  if (!kLocal && firstGround && !probe.moreGrounds && !m.mayDieOnContact) {
+    RestOnGround(m, probe, first, end);
     return;
   }
   const bool record = m.record && probe.groundTarget >= 0;
@@ -661,15 +701,14 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data();
-  const size_t count = positions.Size();
-  for (size_t i = 0; i < count; ++i) {
+  GroundEvent* out = groundEvents.data() + groundEventCount;
+  for (size_t i = first; i < end; ++i) {
     glm::vec3 p(px[i], py[i], pz[i]);
     if constexpr (kLocal) p = glm::vec3(m.toWorld * glm::vec4(p, 1));
     const float r = radius[i];
     float height;
     glm::vec3 normal;
-    if (first && probe.ground.Sample(p.x, p.z, height, normal) && p.y - r < height) {
+    if (firstGround && probe.ground.Sample(p.x, p.z, height, normal) && p.y - r < height) {
       const glm::vec3 point(p.x, height + r, p.z);
       p = point + normal * kSkin;
       const glm::vec3 n = kLocal ? m.unrotation * normal : normal;
@@ -698,9 +737,75 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   groundEventCount = static_cast<size_t>(out - groundEvents.data());
 }
 
-void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look) {
-  // Only what the loop reads, in locals of its own: with fewer values than registers, the
-  // loop's counters and pointers stay out of memory.
+namespace {
+
+/// RestOnGround's particles, a block at a time: the block's scratch stays in the first cache.
+struct GroundBlock {
+  static constexpr size_t kSize = 256;
+  // Where each particle arrived, the four ground samples around it, and where it lies between
+  // them.
+  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  // Each particle's position and velocity after the ground, and what a contact would report:
+  // the ground's normal and the height of the particle on it.
+  float px[kSize], py[kSize], pz[kSize], vx[kSize], vy[kSize], vz[kSize];
+  float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
+  uint32_t touched[kSize];  ///< As wide as the floats, so that the loop packs no bytes.
+};
+
+/// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
+void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
+                size_t count, GroundBlock& block) {
+  for (size_t k = 0; k < count; ++k) {
+    float h[4];
+    block.x[k] = px[first + k];
+    block.z[k] = pz[first + k];
+    ground.Corners(block.x[k], block.z[k], h, block.fu[k], block.fv[k]);
+    block.h00[k] = h[0];
+    block.h10[k] = h[1];
+    block.h01[k] = h[2];
+    block.h11[k] = h[3];
+  }
+}
+
+/// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
+/// velocities, into the block. No branch on whether a particle touches: rolling lava touches
+/// nearly every step, but the ones flying off a slope or bouncing are too mixed in for a guess;
+/// so each particle's new values are worked out and chosen between, several particles at a time.
+/// (Chosen into the block, not stored back where they came from: a store that might leave a value
+/// as it was would be made conditional, and conditional stores keep the loop one at a time.)
+void SettleOnGround(const float* py, const float* vx, const float* vy, const float* vz,
+                    const float* radius, float inverseCell, float bend, float keep, size_t count,
+                    GroundBlock& block) {
+  for (size_t k = 0; k < count; ++k) {
+    float height;
+    glm::vec3 n;
+    const bool onGround =
+        HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
+                                   block.fu[k], block.fv[k], inverseCell, height, n);
+    const float y = py[k], r = radius[k];
+    const bool touch = onGround & (y - r < height);
+    const float lifted = height + r;
+    block.px[k] = touch ? block.x[k] + n.x * kSkin : block.x[k];
+    block.py[k] = touch ? lifted + n.y * kSkin : y;
+    block.pz[k] = touch ? block.z[k] + n.z * kSkin : block.z[k];
+    // Only the speed into the ground is turned back: none is taken from a particle leaving it.
+    const glm::vec3 v(vx[k], vy[k], vz[k]);
+    const glm::vec3 bent = (v - n * (std::min(glm::dot(v, n), 0.0f) * bend)) * keep;
+    block.vx[k] = touch ? bent.x : v.x;
+    block.vy[k] = touch ? bent.y : v.y;
+    block.vz[k] = touch ? bent.z : v.z;
+    block.nx[k] = n.x;
+    block.ny[k] = n.y;
+    block.nz[k] = n.z;
+    block.lifted[k] = lifted;
+    block.touched[k] = touch ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
+                                  size_t begin, size_t end) {
   const HeightField::Lookup ground = look.ground;
   const bool record = motion.record && look.groundTarget >= 0;
   const float bend = 1 + motion.bounce, keep = motion.keepTangent;
@@ -710,27 +815,30 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   float* const vx = velocities.x.data();
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
-  const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data();
-  const size_t count = positions.Size();
-  for (size_t i = 0; i < count; ++i) {
-    const float x = px[i], z = pz[i], r = radius[i];
-    float height;
-    glm::vec3 normal;
-    if (!ground.Sample(x, z, height, normal) || !(py[i] - r < height)) continue;
-    const float y = height + r;
-    px[i] = x + normal.x * kSkin;
-    py[i] = y + normal.y * kSkin;
-    pz[i] = z + normal.z * kSkin;
-    // Only the speed into the ground is turned back: none is taken from a particle leaving it.
-    const glm::vec3 v(vx[i], vy[i], vz[i]);
-    const glm::vec3 bent = (v - normal * (std::min(glm::dot(v, normal), 0.0f) * bend)) * keep;
-    vx[i] = bent.x;
-    vy[i] = bent.y;
-    vz[i] = bent.z;
-    if (record) *out++ = {{x, y, z}, normal, static_cast<uint32_t>(i)};
+  GroundBlock block;
+  GroundEvent* const out = groundEvents.data();
+  size_t written = groundEventCount;
+  for (size_t first = begin; first < end; first += GroundBlock::kSize) {
+    const size_t n = std::min(GroundBlock::kSize, end - first);
+    ReadGround(ground, px, pz, first, n, block);
+    SettleOnGround(py + first, vx + first, vy + first, vz + first, radii.data() + first,
+                   ground.inverseCell, bend, keep, n, block);
+    std::copy_n(block.px, n, px + first);
+    std::copy_n(block.py, n, py + first);
+    std::copy_n(block.pz, n, pz + first);
+    std::copy_n(block.vx, n, vx + first);
+    std::copy_n(block.vy, n, vy + first);
+    std::copy_n(block.vz, n, vz + first);
+    if (!record) continue;
+    // Each event written, and kept only when its particle touched.
+    for (size_t k = 0; k < n; ++k) {
+      out[written] = {{block.x[k], block.lifted[k], block.z[k]},
+                      {block.nx[k], block.ny[k], block.nz[k]},
+                      static_cast<uint32_t>(first + k)};
+      written += block.touched[k];
+    }
   }
-  groundEventCount = static_cast<size_t>(out - groundEvents.data());
+  groundEventCount = written;
 }
 
 void ParticleSystem::KillByContacts(const FrameMotion& m) {

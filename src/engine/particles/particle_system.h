@@ -159,12 +159,10 @@ class ParticleSystem final : public Component {
     }
     size_t Size() const { return x.size(); }
   };
-  /// A particle that may meet a box or a ball this step, with where it started (world space)
-  /// and, where the clearance map knows them, the shapes it could meet.
+  /// A particle that may meet a box or a ball this step, with where it started (world space).
   struct NearParticle {
     uint32_t index;
     glm::vec3 from;
-    ClearanceMap::Nearby shapes;
   };
   struct FrameMotion;
 
@@ -182,23 +180,30 @@ class ParticleSystem final : public Component {
   void Move(const FrameMotion& motion, const CollisionGrid& grid);
   /// Takes the step off every lifetime, and removes the particles whose life ran out.
   void Age(float seconds);
+  // The passes below that take `first` and `end` work on the particles from first to end: Move
+  // takes the particles through them a block of kBlock at a time.
+  static constexpr size_t kBlock = 256;
   /// Gravity into the velocities, and each particle's motion and contact radius for the step.
-  void Integrate(const FrameMotion& motion);
+  void Integrate(const FrameMotion& motion, size_t first, size_t end);
   /// As Integrate, with the over-lifetime modules.
-  void IntegrateWithModules(const FrameMotion& motion);
-  /// Lists the particles that the clearance map cannot vouch are far from every box and ball.
+  void IntegrateWithModules(const FrameMotion& motion, size_t first, size_t end);
+  /// Adds the particles that the clearance map cannot vouch are far from every box and ball to
+  /// the list of those near shapes.
   template <bool kLocal>
-  void FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe);
-  /// Moves every particle by its motion for the step.
-  void Displace(float seconds);
-  /// The listed particles against the boxes and balls.
+  void FindNearShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t first,
+                      size_t end);
+  /// Moves the particles by their motion for the step.
+  void Displace(float seconds, size_t first, size_t end);
+  /// The particles listed from `listed` on against the boxes and balls.
   template <bool kLocal>
-  void MeetShapes(const FrameMotion& motion, const CollisionGrid& grid);
-  /// Every particle against the ground under where it now is.
+  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t listed);
+  /// The particles against the ground under where they now are.
   template <bool kLocal>
-  void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe);
+  void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t first,
+                  size_t end);
   /// MeetGround's plain case: world space, one ground, and no contact that kills.
-  void RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& probe);
+  void RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t first,
+                    size_t end);
   /// Removes the particles that their contacts killed.
   void KillByContacts(const FrameMotion& motion);
   /// The over-lifetime modules' change to a particle's velocity; returns its motion.

@@ -97,6 +97,9 @@ void ParticleWorld::Gather() {
     if (!collider) continue;
     Tracked entry;
     entry.collider = ref;
+    entry.places[0] = collider;
+    entry.places[1] = &collider->Owner();
+    entry.places[2] = &collider->GetTransform().LocalToWorld();
     entry.pose = collider->GetTransform().LocalToWorld();
     entry.scale = collider->GetTransform().LossyScale();
     entry.shapeVersion = collider->ShapeVersion();
@@ -165,11 +168,17 @@ void ParticleWorld::FollowColliders() {
     return;
   }
   moved = false;
-  for (Tracked& entry : tracked)
-    if (Refresh(entry)) {
+  // Each collider, its object and its transform lie apart in memory, and nearly all are only
+  // looked at: fetching the next few ahead keeps the walk from waiting on each of them.
+  constexpr size_t kAhead = 6;
+  for (size_t k = 0; k < tracked.size(); ++k) {
+    if (k + kAhead < tracked.size())
+      for (const void* place : tracked[k + kAhead].places) __builtin_prefetch(place);
+    if (Refresh(tracked[k])) {
       Gather();
       return;
     }
+  }
   if (moved) grid.Rebuild();
 }
 

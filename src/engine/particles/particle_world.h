@@ -64,6 +64,9 @@ class ParticleWorld {
     uint32_t shapeVersion = 0;
     int layer = 0;
     bool trigger = false;
+    /// Where the collider, its object and its pose lay when last seen: only ever handed to
+    /// the memory to fetch ahead (which a stale address cannot harm), never read through.
+    const void* places[3] = {nullptr, nullptr, nullptr};
   };
 
   void Add(ParticleSystem& system);

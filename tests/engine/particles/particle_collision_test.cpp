@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/particles/collision_grid.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_world.h"
@@ -166,6 +168,54 @@ TEST_F(ParticleTest, TheClearanceLookNeverHidesAHitAndFollowsMovedBoxes) {
   physics.SyncTransforms();
   particles.FollowColliders();
   compare("after moves");
+}
+
+TEST_F(ParticleTest, AStepOverACityMatchesEachParticleSweptAlone) {
+  // Enough particles for the step to take them in many blocks, each particle checked against
+  // the grid's own queries for it alone.
+  LavaScene scene = LavaScene::Build(world, {.boxes = 150, .particles = 3000, .area = 120});
+  const CollisionGrid& grid = particles.Grid();
+  const float seconds = 1.0f / 60;
+  for (int frame = 0; frame < 20; ++frame) particles.Step(seconds);  // settled, rolling and piled
+  const std::vector<Particle> before = Read(*scene.lava);
+  particles.Step(seconds);
+  const std::vector<Particle> after = Read(*scene.lava);
+  ASSERT_EQ(after.size(), before.size());
+  std::map<uint64_t, int> expected;  // contacts for each object, by its generation
+  int ground = 0, unsure = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const float radius = before[i].startSize / 2;
+    const glm::vec3 velocity = before[i].velocity + physics.Gravity() * seconds;
+    const glm::vec3 to = before[i].position + velocity * seconds;
+    CollisionGrid::Hit hit;
+    if (grid.Sweep(before[i].position, to, radius, kAllLayers, hit)) {
+      ++expected[particles.TargetObject(hit.target).generation];
+      // Where the box put it, though the ground may lift it from there.
+      const glm::vec3 off = after[i].position - hit.point;
+      EXPECT_LT(glm::length(glm::vec2(off.x, off.z)), 3e-3f) << "particle " << i;
+      ++unsure;
+    } else if (grid.HitGround(to, radius, kAllLayers, hit)) {
+      ++ground;
+      EXPECT_LT(glm::length(after[i].position - hit.point), 3e-3f) << "particle " << i;
+    } else {
+      EXPECT_EQ(after[i].position, to) << "particle " << i;
+    }
+  }
+  EXPECT_GT(expected.size(), 10u);
+  EXPECT_GT(ground, 2000);
+  for (const Ref<BoxCollider>& box : scene.boxes)
+    EXPECT_EQ(scene.lava->CollisionEventCount(box->Owner()),
+              expected[box->Owner().Id().generation]);
+  const int grounded = scene.lava->CollisionEventCount(scene.ground->Owner());
+  EXPECT_GE(grounded, ground);
+  EXPECT_LE(grounded, ground + unsure);
+  std::vector<ParticleCollisionEvent> events(static_cast<size_t>(grounded));
+  ASSERT_EQ(scene.lava->GetCollisionEvents(scene.ground->Owner(), events), grounded);
+  for (const ParticleCollisionEvent& event : events) {
+    ASSERT_EQ(event.collider, Ref<Collider>(scene.ground));
+    EXPECT_NEAR(event.intersection.y - 0.3f,
+                LavaScene::GroundHeight(event.intersection.x, event.intersection.z), 0.05f);
+  }
 }
 
 TEST_F(ParticleTest, BounceAndDampenShapeTheVelocityAtAContact) {
