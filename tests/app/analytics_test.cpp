@@ -170,10 +170,7 @@ TEST_F(Analytics, ThePlayedCityReachesTheTopicInOrder) {
   EXPECT_EQ(run.log.find(kPassword), std::string::npos);
   EXPECT_EQ(run.log.find("tok-e2e"), std::string::npos);
 
-  if (!run.won())
-    GTEST_SKIP() << "the bot did not win its city, so \"endgame\" and \"unlocknewcity\" cannot "
-                    "follow: "
-                 << run.lines.back();
+  ASSERT_TRUE(run.won()) << run.lines.back();
   ASSERT_EQ(names.size(), 4u) << run.log;
   EXPECT_EQ(names[2], "endgame");
   EXPECT_EQ(names[3], "unlocknewcity");

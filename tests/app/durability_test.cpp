@@ -331,7 +331,7 @@ TEST(Durability, AFolderThatCannotBeWrittenIsToldOnceAndItsFilesStayWhole) {
 TEST(Durability, OnAFullDiskEachFileSaysOnceThatItIsNotSavedAndTheOldOnesStayWhole) {
   test::TempDir data;
   SaveLevel(data.Path(), 4);
-  const auto before = Files(data.Path());
+  std::map<std::string, std::string> before;
   std::vector<std::string> warnings;
   int64_t errors = 0;
   rlimit old{};
@@ -353,6 +353,9 @@ TEST(Durability, OnAFullDiskEachFileSaysOnceThatItIsNotSavedAndTheOldOnesStayWho
     }
     ASSERT_TRUE(progress);
     ASSERT_EQ(progress->Level(), 4);
+    // What the start writes (the session's records) is written before the disk fills.
+    for (int frame = 0; frame < 90; ++frame) engine.Step(1.0 / 60);
+    before = Files(data.Path());
 
     // Past a file-size limit a write fails as on a full disk; the game ignores the signal.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -59,7 +59,9 @@ void CollisionGrid::Rebuild() {
   rows = static_cast<int>(extent.y * inverseCell) + 1;
 
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-  std::vector<Filed> bounds(shapes.size());
+  // The lists below keep their storage from one rebuild to the next: a frame allocates nothing.
+  std::vector<Filed>& bounds = shapeBounds;
+  bounds.resize(shapes.size());
   for (uint32_t s = 0; s < shapes.size(); ++s) {
     const Shape& shape = shapes[s];
     glm::vec3 reach = shape.half;
@@ -70,7 +72,8 @@ void CollisionGrid::Rebuild() {
       reach = glm::vec3(shape.half.x);
     bounds[s] = {shape.center - reach, shape.center + reach, s, 0};
   }
-  std::vector<uint32_t> counts(cells + 1, 0);
+  std::vector<uint32_t>& counts = fillCursor;
+  counts.assign(cells + 1, 0);
   const auto visit = [&](auto&& file) {
     for (uint32_t s = 0; s < shapes.size(); ++s) {
       CellRange range;
@@ -90,7 +93,6 @@ void CollisionGrid::Rebuild() {
     filed = bounds[s];
     filed.column = static_cast<int32_t>(cell % static_cast<size_t>(columns));
   });
-  shapeBounds = std::move(bounds);
   MarkFootprints(low, high);
 }
 

@@ -138,8 +138,9 @@ class CollisionGrid {
   std::vector<Filed> shapeBounds;   ///< Per shape, its bounds.
   std::vector<uint32_t> cellStart;  ///< Per cell, where its list begins in cellShapes.
   std::vector<Filed> cellShapes;
-  ClearanceMap clear;         ///< Where no footprint is near, finer than the cells.
-  std::vector<Shape> marked;  ///< The shapes as the clearance map last counted them.
+  std::vector<uint32_t> fillCursor;  ///< Per cell, where its next shape goes while rebuilding.
+  ClearanceMap clear;                ///< Where no footprint is near, finer than the cells.
+  std::vector<Shape> marked;         ///< The shapes as the clearance map last counted them.
 };
 
 // ---------------------------------------------------------------------------------------------
