@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_update.h"
@@ -138,6 +139,12 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
 
 namespace {
 
+/// The rectangles of the rebuilds under way, one list for each depth of nesting.
+struct LayoutLists {
+  std::vector<std::vector<RectTransform*>> byDepth;
+  size_t depth = 0;
+};
+
 /// The active rectangles from `root` down, parents before children.
 void Gather(RectTransform& root, std::vector<RectTransform*>& into) {
   if (!root.Owner().IsActiveInHierarchy()) return;
@@ -146,18 +153,32 @@ void Gather(RectTransform& root, std::vector<RectTransform*>& into) {
     if (auto* rect = dynamic_cast<RectTransform*>(child.Get())) Gather(*rect, into);
 }
 
+/// Visits the enabled T components of `rect`'s object. By index, and each held while it is
+/// visited, so that a component added meanwhile is safe and a frame's layout allocates nothing.
 template <class T, class F>
 void ForEachOn(RectTransform& rect, F&& visit) {
-  for (const Ref<Component>& component : std::vector<Ref<Component>>(rect.Owner().Components()))
+  const std::vector<Ref<Component>>& components = rect.Owner().Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    const Ref<Component> component = components[i];
     if (auto* found = dynamic_cast<T*>(component.Get()))
       if (component->IsActiveAndEnabled()) visit(*found);
+  }
 }
 
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
   CanvasUpdate::LayoutScope scope;
-  std::vector<RectTransform*> rects;
+  // A rebuild may start another from inside a controller: each depth has its own list, kept.
+  LayoutLists& lists = Engine::Current().Static<LayoutLists>();
+  const size_t depth = lists.depth++;
+  struct Leave {
+    LayoutLists& lists;
+    ~Leave() { --lists.depth; }
+  } leave{lists};
+  if (lists.byDepth.size() <= depth) lists.byDepth.resize(depth + 1);
+  std::vector<RectTransform*>& rects = lists.byDepth[depth];
+  rects.clear();
   Gather(root, rects);
   // Sizes are gathered children first; rectangles are set parents first. Each axis in turn,
   // since heights (wrapped text) may depend on widths.
