@@ -3,15 +3,7 @@
 #pragma zwrite off
 #pragma cull off
 #include "engine.glsl"
-
-#ifdef VERTEX
-out vec2 v_UV;
-
-void main() {
-  v_UV = cf_FullScreenUV();
-  gl_Position = vec4(v_UV * 2.0 - 1.0, 0.0, 1.0);
-}
-#endif
+#include "full_screen.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
