@@ -10,6 +10,7 @@
 #include "analytics/game_analytics_provider.h"
 #include "analytics/strelvox_client.h"
 #include "engine/core/preferences.h"
+#include "engine/core/utf8.h"
 #include "startup/staff.h"
 #include "toolkit/drune_log.h"
 
@@ -40,43 +41,6 @@ struct KeyBuffer {
 };
 struct CenterKeys : KeyBuffer {};
 struct RenamingKeys : KeyBuffer {};
-
-/// The code point at `at` of UTF-8 `text` and its length in bytes; a bad byte counts as itself.
-std::pair<char32_t, size_t> Decode(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(at);
-  size_t length = first < 0x80           ? 1
-                  : (first >> 5) == 0x6  ? 2
-                  : (first >> 4) == 0xE  ? 3
-                  : (first >> 3) == 0x1E ? 4
-                                         : 0;
-  if (length == 0 || at + length > text.size()) return {first, 1};
-  if (length == 1) return {first, 1};
-  char32_t code = first & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {first, 1};
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  return {code, length};
-}
-
-void Encode(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 /// The small letter of a capital of the Latin, Greek or Cyrillic script; other code points stay.
 char32_t Lower(char32_t c) {
@@ -219,11 +183,11 @@ std::optional<std::string> AnalyticsCenter::HarmonizeString(std::string_view tex
   std::string out;
   out.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
-    const auto [code, length] = Decode(text, at);
-    if (length == 1 && code >= 0x80) {
+    const auto [code, length] = utf8::DecodeAt(text, at);
+    if (code == utf8::kReplacement && length == 1) {
       out += text[at];  // not UTF-8: kept as it is
     } else {
-      Encode(code == '_' ? U' ' : Lower(code), out);
+      utf8::Append(out, code == '_' ? U' ' : Lower(code));
     }
     at += length;
   }

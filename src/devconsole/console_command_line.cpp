@@ -7,6 +7,7 @@
 
 #include "devconsole/console_view.h"
 #include "devconsole/dev_console.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/rich_text.h"
 
 namespace cf {
@@ -26,24 +27,6 @@ std::string Lowered(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 /// Whether all of `text` reads as a number, as a number input lets one type.
@@ -147,7 +130,7 @@ std::string PlainLabel(std::string_view label) {
   std::string plain;
   for (const TextItem& item : ParseRichText(label, TextStyle{}, true, nullptr)) {
     if (item.kind == TextItem::Kind::LineBreak) plain += '\n';
-    if (item.kind == TextItem::Kind::Character) AppendUtf8(plain, item.code);
+    if (item.kind == TextItem::Kind::Character) utf8::Append(plain, item.code);
   }
   return std::string(Trimmed(plain));
 }

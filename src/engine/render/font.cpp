@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 #include <ft2build.h>
+
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "engine/core/utf8.h"
 
 namespace cf {
 
@@ -28,30 +31,6 @@ struct Font::Face {
 namespace {
 
 constexpr int kPadding = 2;
-
-/// Code points of UTF-8 text; a broken sequence gives U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80         ? 1
-                 : (lead >> 5) == 6  ? 2
-                 : (lead >> 4) == 14 ? 3
-                 : (lead >> 3) == 30 ? 4
-                                     : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k)
-      code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(code);
-    i += static_cast<size_t>(length);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -244,7 +223,7 @@ std::vector<PlacedGlyph> Font::Layout(std::string_view text, TextAlignment align
   std::vector<Line> lines{{0, 0}};
   float penX = 0, penY = 0;
   const float step = lineHeight * lineSpacing;
-  for (char32_t code : DecodeUtf8(text)) {
+  for (char32_t code : utf8::Decode(text)) {
     if (code == '\n') {
       lines.back().width = penX;
       lines.push_back({placed.size(), 0});

@@ -6,35 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/sprite_asset.h"
 
 namespace cf {
-
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) == 0x80;
-    if (!valid) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k)
-      code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(code);
-    i += static_cast<size_t>(length);
-  }
-  return out;
-}
 
 namespace {
 
@@ -179,7 +154,7 @@ std::vector<TextItem> ParseRichText(std::string_view text, const TextStyle& base
                                     const SpriteAsset* sprites) {
   std::vector<TextItem> items;
   StyleStack styles(base);
-  const std::vector<char32_t> codes = DecodeUtf8(text);
+  const std::vector<char32_t> codes = utf8::Decode(text);
   auto literal = [&](char32_t code) {
     if (code == '\r') return;
     TextItem item;

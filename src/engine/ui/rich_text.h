@@ -24,9 +24,6 @@ struct TextItem {
   TextStyle style;
 };
 
-/// The code points of UTF-8 text; a broken sequence gives U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
-
 /// Splits text into items. With `rich`, tags change the look: <size=40>, <size=50%>,
 /// <size=+10>, <color=#ff8800>, <color=#ff880080>, <color=red>, <alpha=#80>, <b>, each undone by
 /// its closing tag (</size>, </color>, </alpha>, </b>), <br> for a line break, and

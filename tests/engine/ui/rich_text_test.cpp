@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/sprite_asset.h"
 
 namespace cf {
@@ -58,9 +59,9 @@ TEST(RichText, TagsChangeTheLookAndUnknownOnesStayText) {
 }
 
 TEST(RichText, DecodesUtf8AndReplacesBrokenSequences) {
-  EXPECT_EQ(DecodeUtf8("é€😀"), (std::vector<char32_t>{0xE9, 0x20AC, 0x1F600}));
-  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<char32_t>{'a', 0xFFFD}));
-  EXPECT_EQ(DecodeUtf8("\xE2\x28\xA1"), (std::vector<char32_t>{0xFFFD, '(', 0xFFFD}));
+  EXPECT_EQ(utf8::Decode("é€😀"), (std::vector<char32_t>{0xE9, 0x20AC, 0x1F600}));
+  EXPECT_EQ(utf8::Decode("a\xC3"), (std::vector<char32_t>{'a', 0xFFFD}));
+  EXPECT_EQ(utf8::Decode("\xE2\x28\xA1"), (std::vector<char32_t>{0xFFFD, '(', 0xFFFD}));
 }
 
 }  // namespace
