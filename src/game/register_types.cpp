@@ -106,7 +106,6 @@ void RegisterRunLayer(TypeRegistry& types) {
   types.Register<AbilityBehavior>();
   types.Register<WeightedAbility>();
   types.Register<AbilitiesHolder>();
-  Levels::LevelCondition::DescribeEnums(types);
   types.Register<Levels::LevelCondition>();
   types.Register<LevelDescriptor>();
   types.Register<AbstractLevelChunk>();
@@ -196,11 +195,11 @@ void RegisterAnalytics(TypeRegistry& types) { types.Register<AnalyticsManager>()
 void RegisterTypes(TypeRegistry& types) {
   RegisterCamera(types);
   RegisterProgress(types);
+  RegisterLevels(types);  // before the run layer, whose level descriptors test levels alike
   RegisterRunLayer(types);
   RegisterVolcano(types);
   RegisterDestruction(types);
   RegisterStreets(types);
-  RegisterLevels(types);
   RegisterAnalytics(types);
 }
 

@@ -1,7 +1,5 @@
 #include "game/chunks/level_descriptor.h"
 
-#include "game/levels/city_data.h"
-
 namespace cf::game {
 
 namespace Levels {
@@ -12,20 +10,8 @@ void LevelCondition::Describe(TypeBuilder<LevelCondition>& type) {
       .Field("levelIndex", &LevelCondition::levelIndex);
 }
 
-void LevelCondition::DescribeEnums(TypeRegistry& types) {
-  types.Enum<TYPE>("Game.Levels.LevelCondition.TYPE")
-      .Value("EQUAL", TYPE::EQUAL)
-      .Value("NOT_EQUAL", TYPE::NOT_EQUAL)
-      .Value("MOD", TYPE::MOD)
-      .Value("NOT_MOD", TYPE::NOT_MOD)
-      .Value("SUPERIOR", TYPE::SUPERIOR)
-      .Value("INFERIOR", TYPE::INFERIOR)
-      .Value("SUPERIOR_EQUAL", TYPE::SUPERIOR_EQUAL)
-      .Value("INFERIOR_EQUAL", TYPE::INFERIOR_EQUAL);
-}
-
 bool LevelCondition::MeetCondition(int32_t level) const {
-  const Data::LevelCondition test{static_cast<Data::LevelCondition::TYPE>(type), levelIndex, 0};
+  const Data::LevelCondition test{type, levelIndex, 0};
   return test.MeetLevelCondition(level);
 }
 

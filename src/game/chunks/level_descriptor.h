@@ -5,25 +5,15 @@
 
 #include "engine/assets/asset.h"
 #include "engine/scene/template.h"
+#include "game/levels/city_data.h"
 
 namespace cf::game::Levels {
 
-/// One test on the endless level's index.
+/// One test on the endless level's index: the cities' level test, with no biome.
 struct LevelCondition {
-  enum class TYPE {
-    EQUAL = 0,
-    NOT_EQUAL = 1,
-    MOD = 2,
-    NOT_MOD = 3,
-    SUPERIOR = 4,
-    INFERIOR = 5,
-    SUPERIOR_EQUAL = 6,
-    INFERIOR_EQUAL = 7
-  };
+  using TYPE = Data::LevelCondition::TYPE;
   static void Describe(TypeBuilder<LevelCondition>& type);
-  static void DescribeEnums(TypeRegistry& types);
 
-  /// The same level test as the cities' conditions, with no biome.
   bool MeetCondition(int32_t level) const;
 
   TYPE type = TYPE::EQUAL;
