@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/adopt.h"
 #include "engine/platform/screen.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
@@ -16,8 +17,7 @@ Ref<Material> CreateOwnedMaterial(Ref<Shader> shader, const std::string& name) {
   Engine& engine = Engine::Current();
   auto made = std::make_unique<Material>(std::move(shader));
   made->SetName(name);
-  return Ref<Material>(&static_cast<Material&>(
-      engine.Objects().Adopt(std::move(made), engine.Types().Get<Material>())));
+  return Adopt(engine, std::move(made));
 }
 
 void ReleaseOwnedMaterial(Ref<Material>& material) {

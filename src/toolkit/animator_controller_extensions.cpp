@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/adopt.h"
 #include "engine/core/engine.h"
 #include "toolkit/argument_null_error.h"
 #include "toolkit/main_thread_executor.h"
@@ -99,9 +100,7 @@ Ref<AnimatorOverrideController> GetOverrideController(
   }
   if (!made->controller) return nullptr;
   made->SetName(source->Name());
-  Engine& engine = Engine::Current();
-  return Ref<AnimatorOverrideController>(&static_cast<AnimatorOverrideController&>(
-      engine.Objects().Adopt(std::move(made), engine.Types().Get<AnimatorOverrideController>())));
+  return Adopt(Engine::Current(), std::move(made));
 }
 
 void ReplaceAnimationBy(AnimatorOverrideController& overrides, std::string_view name,

@@ -8,18 +8,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/adopt.h"
 #include "engine/core/engine.h"
 #include "engine/render/graphics.h"
 
 namespace cf::ImageExtensions {
 
 namespace {
-
-template <class T>
-Ref<T> Adopt(std::unique_ptr<T> made) {
-  Engine& engine = Engine::Current();
-  return Ref<T>(&static_cast<T&>(engine.Objects().Adopt(std::move(made), engine.Types().Get<T>())));
-}
 
 std::unique_ptr<Texture2D> NewTexture(int width, int height) {
   return std::make_unique<Texture2D>(std::max(width, 0), std::max(height, 0), true);
@@ -104,8 +99,10 @@ Ref<Texture2D> Rescale(const Ref<Texture2D>& texture, int width, int height, RES
 Ref<Sprite> Rescale(const Ref<Sprite>& sprite, int width, int height, RESCALE_MODE fit) {
   if (!sprite) return nullptr;
   Ref<Texture2D> texture = Rescale(sprite->GetTexture(), width, height, fit);
-  return Adopt(std::make_unique<Sprite>(
-      texture, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, PIVOT));
+  return Adopt(
+      Engine::Current(),
+      std::make_unique<Sprite>(
+          texture, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, PIVOT));
 }
 
 std::vector<uint8_t> GetBytes(const Ref<Texture2D>& texture) {
@@ -119,7 +116,7 @@ Ref<Texture2D> LoadTexture(std::optional<std::span<const uint8_t>> bytes) {
   if (!bytes) return nullptr;
   std::unique_ptr<Texture2D> texture = NewTexture(2, 2);
   texture->LoadImage(*bytes);  // a failed load leaves the 2 by 2 texture
-  return Adopt(std::move(texture));
+  return Adopt(Engine::Current(), std::move(texture));
 }
 
 Ref<Texture2D> GetSpecificTexture(const Ref<Sprite>& sprite, bool canDecompress) {
@@ -153,7 +150,7 @@ Ref<Texture2D> GetSpecificTexture(const Ref<Sprite>& sprite, bool canDecompress)
                       Block32(*source, static_cast<int>(rect.x), static_cast<int>(rect.y),
                               copy->Width(), copy->Height()));
     copy->Apply();
-    return Adopt(std::move(copy));
+    return Adopt(Engine::Current(), std::move(copy));
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -173,7 +170,7 @@ Ref<Texture2D> DecompressTexture2D(const Ref<Texture2D>& source, Rect rect) {
     CopyFromMemory(*own, rect, *copy);
   }
   copy->Apply();
-  return Adopt(std::move(copy));
+  return Adopt(Engine::Current(), std::move(copy));
 }
 
 Ref<Texture2D> DecompressTexture2D(const Ref<Texture2D>& source) {
@@ -200,7 +197,7 @@ Ref<Texture2D> GetTexture2D(const Ref<RenderTexture>& renderTexture) {
     Graphics::ReadPixels(*copy, WholeOf(*own), 0, 0);
   }
   copy->Apply();
-  return Adopt(std::move(copy));
+  return Adopt(Engine::Current(), std::move(copy));
 }
 
 Ref<Texture2D> Colorize(const Ref<Texture2D>& texture, glm::vec4 color) {
@@ -212,7 +209,7 @@ Ref<Texture2D> Colorize(const Ref<Texture2D>& texture, glm::vec4 color) {
     for (glm::vec4& pixel : pixels) pixel = glm::vec4(glm::vec3(pixel) * glm::vec3(color), pixel.a);
     tinted->SetPixels(pixels);
     tinted->Apply();
-    return Adopt(std::move(tinted));
+    return Adopt(Engine::Current(), std::move(tinted));
   } catch (const std::exception& error) {
     Engine::Current().Logger().Error(error.what());
     return texture;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/adopt.h"
 #include "engine/core/engine.h"
 #include "toolkit/base64.h"
 
@@ -44,9 +45,7 @@ Ref<Texture2D> ConvertToTexture2D(const JSONNode& json) {
   auto texture = std::make_unique<Texture2D>(std::max(json["width"].AsInt(), 0),
                                              std::max(json["height"].AsInt(), 0), true);
   if (!texture->LoadImage(*bytes)) return nullptr;
-  Engine& engine = Engine::Current();
-  return Ref<Texture2D>(&static_cast<Texture2D&>(
-      engine.Objects().Adopt(std::move(texture), engine.Types().Get<Texture2D>())));
+  return Adopt(Engine::Current(), std::move(texture));
 }
 
 bool IsAbsent(const JSONPtr& node) { return !node || node->IsAbsent(); }

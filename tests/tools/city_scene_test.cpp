@@ -107,7 +107,8 @@ TEST_F(CitySceneTest, TheGroundFillsScreensOfEveryShapeInEveryBiome) {
       camera->SetTargetTexture(target);
       DrawFrame();
       int background = 0;
-      for (const Color32 pixel : ReadBack(target)->GetPixels32())
+      const auto picture = ReadBack(target);
+      for (const Color32 pixel : picture->GetPixels32())
         background += pixel.r > 200 && pixel.g < 60 && pixel.b > 200;
       EXPECT_EQ(background, 0) << city << " at " << size.x << " x " << size.y;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/adopt.h"
 #include "engine/core/utf8.h"
 
 namespace cf {
@@ -69,8 +70,7 @@ Ref<Font> Font::Default(Engine& engine) {
   DefaultFont& slot = engine.Static<DefaultFont>();
   if (!slot.font) {
     std::unique_ptr<Font> made = FromFile(kDefaultFile);
-    slot.font = Ref<Font>(
-        &static_cast<Font&>(engine.Objects().Adopt(std::move(made), engine.Types().Get<Font>())));
+    slot.font = Adopt(engine, std::move(made));
   }
   return slot.font;
 }
@@ -84,8 +84,7 @@ Ref<Texture2D> Font::Atlas() {
     std::vector<Color32> blank(static_cast<size_t>(kAtlasSize) * kAtlasSize,
                                Color32(255, 255, 255, 0));
     made->SetPixels32(blank);
-    atlas = Ref<Texture2D>(&static_cast<Texture2D&>(
-        engine.Objects().Adopt(std::move(made), engine.Types().Get<Texture2D>())));
+    atlas = Adopt(engine, std::move(made));
     pen = glm::ivec2(kPadding);
   }
   return atlas;
@@ -151,8 +150,7 @@ Ref<Texture2D> Font::PixelAtlas() {
     Engine& engine = Engine::Current();
     std::unique_ptr<Texture2D> made = BlankAtlas(kPixelAtlasSize);
     made->SetName(Name() + " pixel atlas");
-    pixelAtlas = Ref<Texture2D>(&static_cast<Texture2D&>(
-        engine.Objects().Adopt(std::move(made), engine.Types().Get<Texture2D>())));
+    pixelAtlas = Adopt(engine, std::move(made));
     pixelPen = glm::ivec2(kPadding);
   }
   return pixelAtlas;

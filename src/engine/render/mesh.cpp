@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/adopt.h"
+
 namespace cf {
 
 void Mesh::Describe(TypeBuilder<Mesh>& type) {
@@ -136,8 +138,7 @@ Ref<Mesh> CreateOwnedMesh(std::string name) {
   Engine& engine = Engine::Current();
   auto made = std::make_unique<Mesh>();
   made->SetName(std::move(name));
-  return Ref<Mesh>(
-      &static_cast<Mesh&>(engine.Objects().Adopt(std::move(made), engine.Types().Get<Mesh>())));
+  return Adopt(engine, std::move(made));
 }
 
 void ReleaseOwnedMesh(Ref<Mesh>& mesh) {

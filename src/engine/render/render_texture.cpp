@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/adopt.h"
+
 namespace cf {
 
 void RenderTexture::Describe(TypeBuilder<RenderTexture>& type) {
@@ -49,9 +51,7 @@ Ref<RenderTexture> RenderTexturePool::GetTemporary(int width, int height, int de
   }
   auto made = std::make_unique<RenderTexture>(width, height, depthBits, samples);
   made->SetName("TempBuffer");
-  auto& adopted = static_cast<RenderTexture&>(
-      engine.Objects().Adopt(std::move(made), engine.Types().Get<RenderTexture>()));
-  entries.push_back({Ref<RenderTexture>(&adopted), true, 0});
+  entries.push_back({Adopt(engine, std::move(made)), true, 0});
   return entries.back().texture;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/text_mesh.h"
 
+#include "engine/core/adopt.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
 
@@ -121,8 +122,7 @@ const Material* TextMesh::DrawMaterial() {
     auto made = std::make_unique<Material>(sprite);
     made->SetName("text");
     made->SetTexture("_MainTex", GetFont()->Atlas());
-    fallback = Ref<Material>(&static_cast<Material&>(
-        engine.Objects().Adopt(std::move(made), engine.Types().Get<Material>())));
+    fallback = Adopt(engine, std::move(made));
   }
   return fallback.Get();
 }
