@@ -484,4 +484,11 @@ std::vector<std::string> AnalyticsCenter::GetAllProviders() {
   return names;
 }
 
+AnalyticsCenter& AnalyticsCenter::OfServices() {
+  Ref<ServicesManager> host = ServicesManager::Instance();
+  AnalyticsCenter* center = host ? host->GetService<AnalyticsCenter>() : nullptr;
+  if (!center) throw std::logic_error("there is no analytics centre among the services");
+  return *center;
+}
+
 }  // namespace cf

@@ -130,6 +130,9 @@ class AnalyticsCenter final : public IService {
   /// "<UTC seconds since 1970>_<NewIdentifier()>", the id of an event.
   static std::string NewEventId(Engine& engine);
 
+  /// The centre among the service host's services; throws std::logic_error when there is none.
+  static AnalyticsCenter& OfServices();
+
   bool IsInit() const { return _isInit; }
   /// The provider of that name, or null.
   std::shared_ptr<IAnalyticsProvider> Provider(std::string_view name) const;
