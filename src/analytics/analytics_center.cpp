@@ -7,6 +7,7 @@
 
 #include "analytics/analytics_timers.h"
 #include "analytics/device_identifier_manager.h"
+#include "analytics/facebook_analytics.h"
 #include "analytics/game_analytics_provider.h"
 #include "analytics/strelvox_client.h"
 #include "engine/core/preferences.h"
@@ -127,7 +128,8 @@ void EventParametersKeys::RenameForbiddenKeys(std::string_view, AnalyticsParamet
 }
 
 AnalyticsProviderRegistry::AnalyticsProviderRegistry()
-    : factories{[] { return std::make_shared<GameAnalyticsProvider>(); },
+    : factories{[] { return std::make_shared<FacebookAnalytics>(); },
+                [] { return std::make_shared<GameAnalyticsProvider>(); },
                 [] { return std::make_shared<GoogleStrelvox>(); }} {}
 
 // The centre -------------------------------------------------------------------------------------

@@ -45,9 +45,9 @@ struct EventParametersKeys {
                                   const std::vector<std::string_view>& reservedKeys);
 };
 
-/// Makes the providers the centre creates at its start. The game's are "GameAnalytics" and
-/// "GoogleStrelvox"; a test may put others in their place before the centre starts. An engine
-/// static; main thread.
+/// Makes the providers the centre creates at its start. The game's are "Facebook",
+/// "GameAnalytics" and "GoogleStrelvox"; a test may put others in their place before the centre
+/// starts. An engine static; main thread.
 class AnalyticsProviderRegistry {
  public:
   using Factory = std::function<std::shared_ptr<IAnalyticsProvider>()>;
