@@ -19,7 +19,8 @@ void FacebookAnalytics::Init(const AnalyticsConfigTemplate* config) {
 void FacebookAnalytics::SendEvent(const std::string& key, float value,
                                   AnalyticsParameters parameters) {
   SocialEventParameters forwarded;
-  for (auto& [name, entry] : parameters) forwarded.emplace_back(name, entry);
+  forwarded.reserve(parameters.size());
+  for (const auto& [name, entry] : parameters) forwarded.emplace_back(name, entry);
   SocialNetworkSlot::Of(Engine::Current()).LogAppEvent(key, value, forwarded);
 }
 
