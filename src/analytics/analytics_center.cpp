@@ -7,6 +7,7 @@
 
 #include "analytics/analytics_timers.h"
 #include "analytics/device_identifier_manager.h"
+#include "analytics/facebook_analytics.h"
 #include "analytics/game_analytics_provider.h"
 #include "analytics/strelvox_client.h"
 #include "engine/core/preferences.h"
@@ -91,7 +92,8 @@ void EventParametersKeys::RenameForbiddenKeys(std::string_view, AnalyticsParamet
 }
 
 AnalyticsProviderRegistry::AnalyticsProviderRegistry()
-    : factories{[] { return std::make_shared<GameAnalyticsProvider>(); },
+    : factories{[] { return std::make_shared<FacebookAnalytics>(); },
+                [] { return std::make_shared<GameAnalyticsProvider>(); },
                 [] { return std::make_shared<GoogleStrelvox>(); }} {}
 
 // The centre -------------------------------------------------------------------------------------
@@ -446,6 +448,13 @@ std::vector<std::string> AnalyticsCenter::GetAllProviders() {
   std::vector<std::string> names;
   for (const auto& config : AnalyticsProviderConfig::Instance()) names.push_back(config.name);
   return names;
+}
+
+AnalyticsCenter& AnalyticsCenter::OfServices() {
+  Ref<ServicesManager> host = ServicesManager::Instance();
+  AnalyticsCenter* center = host ? host->GetService<AnalyticsCenter>() : nullptr;
+  if (!center) throw std::logic_error("there is no analytics centre among the services");
+  return *center;
 }
 
 }  // namespace cf

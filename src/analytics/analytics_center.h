@@ -45,9 +45,9 @@ struct EventParametersKeys {
                                   const std::vector<std::string_view>& reservedKeys);
 };
 
-/// Makes the providers the centre creates at its start. The game's are "GameAnalytics" and
-/// "GoogleStrelvox"; a test may put others in their place before the centre starts. An engine
-/// static; main thread.
+/// Makes the providers the centre creates at its start. The game's are "Facebook",
+/// "GameAnalytics" and "GoogleStrelvox"; a test may put others in their place before the centre
+/// starts. An engine static; main thread.
 class AnalyticsProviderRegistry {
  public:
   using Factory = std::function<std::shared_ptr<IAnalyticsProvider>()>;
@@ -129,6 +129,9 @@ class AnalyticsCenter final : public IService {
   static std::string NewIdentifier();
   /// "<UTC seconds since 1970>_<NewIdentifier()>", the id of an event.
   static std::string NewEventId(Engine& engine);
+
+  /// The centre among the service host's services; throws std::logic_error when there is none.
+  static AnalyticsCenter& OfServices();
 
   bool IsInit() const { return _isInit; }
   /// The provider of that name, or null.

@@ -68,12 +68,7 @@ std::vector<std::string> TheOthers() {
 
 }  // namespace
 
-AnalyticsCenter& HyperCasualGameEvents::Center() {
-  Ref<ServicesManager> host = ServicesManager::Instance();
-  AnalyticsCenter* center = host ? host->GetService<AnalyticsCenter>() : nullptr;
-  if (!center) throw std::logic_error("there is no analytics centre among the services");
-  return *center;
-}
+AnalyticsCenter& HyperCasualGameEvents::Center() { return AnalyticsCenter::OfServices(); }
 
 void HyperCasualGameEvents::Init() {
   HyperCasualState& state = State();

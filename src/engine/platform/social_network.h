@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -26,7 +28,15 @@ struct SocialGraphResult {
   std::string rawResult;  ///< The answer's JSON text, as it came.
 };
 
-/// The social network's SDK: set-up, login with read permissions, logout and graph requests.
+/// One value of an app event's parameters: none, a text, a 32- or 64-bit integer, a 32- or
+/// 64-bit real, or a boolean.
+using SocialEventValue =
+    std::variant<std::monostate, std::string, int32_t, int64_t, float, double, bool>;
+/// An app event's parameters, in the order they were given.
+using SocialEventParameters = std::vector<std::pair<std::string, SocialEventValue>>;
+
+/// The social network's SDK: set-up, login with read permissions, logout, graph requests, and
+/// the logging of app events and purchases.
 /// The engine holds one (SocialNetworkSlot); callbacks come on the main thread.
 class SocialNetwork {
  public:
@@ -46,11 +56,18 @@ class SocialNetwork {
   virtual void GraphGet(const std::string& path,
                         const std::map<std::string, std::string>& parameters,
                         std::function<void(const SocialGraphResult&)> done) = 0;
+  /// Logs the app event `name`, with `valueToSum` summed by the network over its occurrences.
+  /// A network that logs nothing drops it.
+  virtual void LogAppEvent(const std::string& /*name*/, float /*valueToSum*/,
+                           const SocialEventParameters& /*parameters*/) {}
+  /// Logs a purchase of `amount` in `currency` (an ISO 4217 code); dropped as LogAppEvent.
+  virtual void LogPurchase(float /*amount*/, const std::string& /*currency*/,
+                           const SocialEventParameters& /*parameters*/) {}
 };
 
 /// The shipped social network: it sends nothing and claims nothing that did not happen. Its
-/// set-up completes at once without initialising anything, a login answers "cancelled", and a
-/// graph request answers with an error.
+/// set-up completes at once without initialising anything, a login answers "cancelled", a
+/// graph request answers with an error, and app events and purchases are dropped.
 class OfflineSocialNetwork final : public SocialNetwork {
  public:
   void Init(std::function<void()> onInitComplete, std::function<void(bool)>) override {
