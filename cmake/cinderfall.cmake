@@ -41,13 +41,13 @@ function(cf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE cf_options ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# cf_test(<name> [RECURSE] DEPS <targets>... [LABELS <labels>...])
+# cf_test(<name> [RECURSE] DEPS <targets>... [LABELS <labels>...] [ARGS <arguments>...])
 # One test program for the calling folder: every *_test.cpp in it. The label `threads` marks a
 # program that the ThreadSanitizer build runs too. A folder may split off its threaded tests into
 # files named *_threads_test.cpp: then the program labelled `threads` takes those, and the
-# folder's other programs take the rest.
+# folder's other programs take the rest. ARGS are added to the program's command line.
 function(cf_test name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;LABELS;ARGS" ${ARGN})
   set(glob GLOB)
   if(ARG_RECURSE)
     set(glob GLOB_RECURSE)
@@ -67,7 +67,7 @@ function(cf_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cf_options ${ARG_DEPS} cf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
                        "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS}")
   if(ARG_LABELS)
