@@ -3,9 +3,7 @@
 // process where a win is needed.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "engine/platform/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/destruction/destructible.h"
+#include "playtest_run.h"
 #include "startup/flow_ids.h"
 #include "startup/gameflow.h"
 #include "support/loopback_server.h"
@@ -32,10 +31,7 @@ constexpr const char* kPassword = "s3cret-Pa55";
 constexpr const char* kEventsRoute = "/v1/projects/pellix-api/topics/user_event:publish";
 constexpr const char* kPropertiesRoute = "/v1/projects/pellix-api/topics/user_property:publish";
 
-struct Outcome {
-  int code = -1;
-  std::vector<std::string> lines;  ///< Standard output: one report a city.
-  std::string log;                 ///< Standard error.
+struct Outcome : PlaytestRun {
   bool won() const {
     return !lines.empty() && lines.back().find("\"won\":true") != std::string::npos;
   }
@@ -54,24 +50,7 @@ struct Outcome {
 };
 
 Outcome Playtest(const std::string& arguments, const std::string& wrapper = "") {
-  const char* program = std::getenv("CF_PLAYTEST");
-  TempDir scratch;
-  const std::string log = (scratch / "log").string();
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + wrapper +
-                              (program ? program : "cinderfall-playtest") + " " + arguments +
-                              " 2>" + log;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 256> buffer;
-  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    output.append(buffer.data(), read);
-  const int status = pclose(pipe);
-  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  std::ifstream errors(log);
-  run.log.assign(std::istreambuf_iterator<char>(errors), {});
-  return run;
+  return {RunPlaytest(arguments, wrapper)};
 }
 
 struct Analytics : ::testing::Test {

@@ -2,52 +2,22 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/json.h"
+#include "playtest_run.h"
 #include "support/temp_dir.h"
 
 namespace cf {
 namespace {
 
-struct Outcome {
-  int code;
-  std::vector<std::string> lines;  ///< Standard output, line by line.
-  std::string log;                 ///< Standard error.
-};
+using Outcome = test::PlaytestRun;
 
-Outcome Playtest(const std::string& arguments) {
-  const char* program = std::getenv("CF_PLAYTEST");
-  test::TempDir scratch;
-  const std::string log = (scratch / "log").string();
-  // The GPU driver's few allocations at exit are not the program's leaks.
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") +
-                              (program ? program : "cinderfall-playtest") + " " + arguments +
-                              " 2>" + log;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 256> buffer;
-  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    output.append(buffer.data(), read);
-  const int status = pclose(pipe);
-  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  FILE* errors = std::fopen(log.c_str(), "r");
-  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), errors))
-    run.log.append(buffer.data(), read);
-  std::fclose(errors);
-  return run;
-}
+Outcome Playtest(const std::string& arguments) { return test::RunPlaytest(arguments); }
 
 TEST(Playtest, AnswersItsFlagsAndRefusesABadOneInOneLine) {
   const Outcome help = Playtest("--help");
