@@ -61,5 +61,24 @@ TEST_F(DestructionTest, APingPongRotationSwingsBetweenItsAnglesAndBack) {
   }
 }
 
+TEST_F(DestructionTest, ASimpleRotationTurnsAboutItsAxisAtItsSpeedUntilSetStill) {
+  // A windmill tipped 90 degrees forward turns about the world's up taken in its own space: its
+  // own up, which now lies along the world's forward.
+  Ref<SceneObject> mill = world.CreateObject("Mill");
+  mill->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(90, 0, 0))));
+  Ref<SimpleRotation> spin = mill->AddComponent<SimpleRotation>();
+  spin->rotationSpeed = 45;
+  const glm::vec3 up = mill->GetTransform().Up();
+  const glm::vec3 right = mill->GetTransform().Right();
+  Frames(128);  // 2 s
+  EXPECT_NEAR(glm::dot(mill->GetTransform().Up(), up), 1, 1e-4f) << "the axis itself holds";
+  EXPECT_NEAR(glm::dot(mill->GetTransform().Right(), right), 0, 1e-3f) << "90 degrees about it";
+
+  spin->SetSpeed(0);
+  const glm::quat still = mill->GetTransform().Rotation();
+  Frames(30);
+  EXPECT_NEAR(std::abs(glm::dot(mill->GetTransform().Rotation(), still)), 1, 1e-6f);
+}
+
 }  // namespace
 }  // namespace cf::game::test
