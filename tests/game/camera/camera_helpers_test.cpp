@@ -7,6 +7,7 @@
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/register_types.h"
+#include "game/camera/billboard.h"
 #include "game/camera/cam_utils.h"
 #include "game/camera/follow.h"
 #include "game/camera/ortho_cam_manager.h"
@@ -104,6 +105,19 @@ TEST_F(CameraHelpersTest, AFollowerTakesOnlyTheAxesItIsSetTo) {
   EXPECT_GT(glm::distance(self->Position(), glm::vec3(4, 19, 5)), 0.1f);
   engine.StepFrames(12);
   ExpectNear(self->Position(), {4, 19, 5});
+}
+
+TEST_F(CameraHelpersTest, ABillboardFacesTheMainCameraAfterItMoved) {
+  Ref<SceneObject> eye = world.CreateObject("Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();
+  Ref<Transform> sign = Placed("Sign", {0, 0, 0}, {0, 45, 0});
+  sign->Owner().AddComponent<Billboard>();
+  for (glm::vec3 at : {glm::vec3(0, 0, -10), glm::vec3(10, 5, 0)}) {
+    eye->GetTransform().SetPosition(at);
+    engine.StepFrames(1);
+    ExpectNear(sign->Forward(), glm::normalize(at));
+  }
 }
 
 }  // namespace
