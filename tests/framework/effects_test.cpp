@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/register_types.h"
 #include "framework/bump_effect.h"
@@ -297,6 +299,36 @@ TEST_F(EffectTest, ATransformResetSnapsTheScaleAndMovesBackAtOnceOrOverItsTweenT
     EXPECT_EQ(prop.Position(), glm::vec3(1, 0, 0)) << tweenTime;
     EXPECT_NEAR(glm::dot(prop.Rotation(), glm::quat(1, 0, 0, 0)), 1, 1e-5f) << tweenTime;
   }
+}
+
+TEST_F(EffectTest, AScreenShakerEffectShakesTheMainCamerasRigAndLetsItRest) {
+  Ref<SceneObject> rig = world.CreateObject("Rig");
+  Ref<SceneObject> eye = world.CreateObject("Camera", rig->TransformRef());
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();
+  Ref<ScreenShakerEffect> effect = world.CreateObject("Quake")->AddComponent<ScreenShakerEffect>();
+  effect->Trigger();
+  engine.StepFrames(1);
+  EXPECT_NE(rig->GetTransform().LocalPosition(), glm::vec3(0));
+  engine.StepFrames(30);
+  EXPECT_EQ(rig->GetTransform().LocalPosition(), glm::vec3(0));
+}
+
+TEST_F(EffectTest, ARigidbodyResetGivesBackTheMotionItHadWhenItsSaverWasMade) {
+  Ref<RigidbodyStateSaver> saver = Make<RigidbodyStateSaver>("Crate", [](RigidbodyStateSaver& s) {
+    Ref<Rigidbody> body = s.Owner().AddComponent<Rigidbody>();
+    body->SetVelocity({1, 2, 3});
+    body->SetAngularVelocity({0, 90, 0});
+    body->SetAngularDrag(0.5f);
+  });
+  Ref<Rigidbody> body = saver->GetComponent<Rigidbody>();
+  body->SetVelocity({0, -9, 0});
+  body->SetAngularVelocity({0, 0, 0});
+  body->SetAngularDrag(4);
+  saver->ResetState();
+  EXPECT_EQ(body->Velocity(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(body->AngularVelocity(), glm::vec3(0, 90, 0));
+  EXPECT_EQ(body->AngularDrag(), 0.5f);
 }
 
 }  // namespace
