@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/render/trail_renderer.h"
 #include "game/destruction/destruction_fixture.h"
 #include "game/props/scene_animations.h"
@@ -78,6 +80,28 @@ TEST_F(DestructionTest, ASimpleRotationTurnsAboutItsAxisAtItsSpeedUntilSetStill)
   const glm::quat still = mill->GetTransform().Rotation();
   Frames(30);
   EXPECT_NEAR(std::abs(glm::dot(mill->GetTransform().Rotation(), still)), 1, 1e-6f);
+}
+
+TEST_F(DestructionTest, AnAnimCompleterRelaysTheStateItsAnimatorIsIn) {
+  Ref<AnimationClip> clip = assets.Create<AnimationClip>();
+  clip->length = 0.5f;
+  Ref<AnimatorController> controller = assets.Create<AnimatorController>();
+  AnimatorControllerLayer& layer = controller->layers.emplace_back();
+  layer.states.push_back({.name = "Idle", .clip = clip});
+  layer.states.push_back({.name = "Wave", .clip = clip});
+  Ref<SceneObject> flag = world.CreateObject("Flag");
+  flag->AddComponent<Animator>()->SetController(controller);
+  Ref<AnimCompleter> completer = flag->AddComponent<AnimCompleter>();
+
+  std::vector<bool> waving;
+  completer->animCompletedEvent.Add(
+      this, [&](const AnimatorStateInfo& info) { waving.push_back(info.IsName("Wave")); });
+  Frames(1);
+  completer->AnimCompleted();
+  flag->GetComponent<Animator>()->Play("Wave");
+  Frames(1);
+  completer->AnimCompleted();
+  EXPECT_EQ(waving, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
