@@ -86,6 +86,7 @@ bool ObjectsPool::Add(PoolableObject& source, int count, int limit, Ref<Transfor
     copy->Owner().SetName(fmt::format("{}_{}", name, byTemplate.items.size()));
     byTemplate.items.push_back(copy);
     copy->pool = Ref<ObjectsPool>(this);
+    copy->source = Ref<PoolableObject>(source);
     copy->SetState(PoolObjectState::AVAILABLE);
   }
   ReserveActive();
@@ -115,21 +116,30 @@ Ref<PoolableObject> ObjectsPool::GetAvailable(PoolableObject& source, bool expan
 }
 
 Ref<PoolableObject> ObjectsPool::Take(const TypeInfo& type) {
+  // Until the end of the frame's sweep, the idle copies of a template that went this frame are
+  // still filed by type.
   if (TypeList* list = FindType(type))
     for (const Ref<PoolableObject>& item : list->items)
-      if (PoolableObject* live = item.Get(); live && live->State() == PoolObjectState::AVAILABLE)
+      if (PoolableObject* live = item.Get();
+          live && live->State() == PoolObjectState::AVAILABLE && !TemplateGone(*live))
         return HandOut(*live);
   return nullptr;
 }
 
 void ObjectsPool::MakeAvailable(const std::vector<Ref<PoolableObject>>& items) {
-  // By index: a state change may reach Remove, which edits these lists.
-  for (size_t i = 0; i < items.size(); ++i) {
+  // By index, and no step forward when the item left the list: a state change may reach Remove,
+  // and a retired copy leaves every list.
+  for (size_t i = 0; i < items.size();) {
     Ref<PoolableObject> item = items[i];
     if (PoolableObject* live = item.Get()) {
-      live->SetState(PoolObjectState::AVAILABLE);
-      std::erase(activeObjects, item);
+      if (TemplateGone(*live)) {
+        Retire(*live);
+      } else {
+        live->SetState(PoolObjectState::AVAILABLE);
+        std::erase(activeObjects, item);
+      }
     }
+    if (i < items.size() && items[i] == item) ++i;
   }
 }
 
@@ -154,9 +164,50 @@ bool ObjectsPool::Recycle(PoolableObject& item) {
   const Ref<PoolableObject> ref(item);
   const auto found = std::find(activeObjects.begin(), activeObjects.end(), ref);
   const bool wasActive = found != activeObjects.end();
+  if (TemplateGone(item)) {
+    Retire(item);
+    return wasActive;
+  }
   if (wasActive) activeObjects.erase(found);
   item.SetState(PoolObjectState::AVAILABLE);
   return wasActive;
+}
+
+bool ObjectsPool::TemplateGone(const PoolableObject& item) {
+  return item.source.Id() && !item.source;
+}
+
+void ObjectsPool::Retire(PoolableObject& item) {
+  Remove(item);
+  item.pool = nullptr;  // out of every list already: its destroy handler has nothing to do
+  item.SetState(PoolObjectState::AVAILABLE);
+  if (SceneObject* object = item.OwnerRef().Get(); object && object->IsAlive())
+    World::Current().Destroy(*object);
+}
+
+void ObjectsPool::OnLateUpdate() { DropGoneTemplates(); }
+
+void ObjectsPool::DropGoneTemplates() {
+  const size_t before = templateToPool.size();
+  std::erase_if(templateToPool, [](const TemplateList& list) { return !list.source; });
+  if (templateToPool.size() == before) return;
+  Engine& engine = Engine::Current();
+  std::erase_if(templateToPoolDesc,
+                [&](const auto& entry) { return !engine.Objects().Resolve(entry.first); });
+  // Every copy is filed by type, also those whose template list was emptied by RemoveTemplate.
+  // Copies still out stay filed until they come back. Marking an object for destruction runs no
+  // callback, so nothing edits these lists meanwhile.
+  World& world = World::Current();
+  for (TypeList& list : hashToPool)
+    std::erase_if(list.items, [&](const Ref<PoolableObject>& item) {
+      PoolableObject* live = item.Get();
+      if (!live) return true;
+      if (live->State() != PoolObjectState::AVAILABLE || !TemplateGone(*live)) return false;
+      live->pool = nullptr;
+      if (SceneObject* object = live->OwnerRef().Get(); object && object->IsAlive())
+        world.Destroy(*object);
+      return true;
+    });
 }
 
 void ObjectsPool::Remove(const PoolableObject& item) {

@@ -20,6 +20,9 @@ struct PoolDescriptor {
 /// pop-ups): it keeps the copies made of each template, hands out the earliest-made idle copy,
 /// grows on demand up to a limit and takes copies back when their users release them. Copies are
 /// made up front from the pre-fill list; handing one out and taking it back allocates nothing.
+/// A template may go before the pool (with its city, or its building): once a frame the pool
+/// drops the lists of templates that are gone and destroys their idle copies; a copy of such a
+/// template that is still in use is destroyed when it comes back, and never handed out again.
 /// Main thread only.
 class ObjectsPool final : public Framework::Utils::Singleton<ObjectsPool> {
  public:
@@ -43,7 +46,7 @@ class ObjectsPool final : public Framework::Utils::Singleton<ObjectsPool> {
   }
   bool Has(const PoolableObject& source) const { return FindTemplate(source) != nullptr; }
 
-  /// Takes every item back, directly to AVAILABLE.
+  /// Takes every item back, directly to AVAILABLE (a copy whose template is gone is destroyed).
   void SetAllAvailable();
   void SetAllAvailable(const PoolableObject& source);
   template <class T>
@@ -64,7 +67,8 @@ class ObjectsPool final : public Framework::Utils::Singleton<ObjectsPool> {
     return inUse;
   }
 
-  /// Takes one item back; whether it was handed out.
+  /// Takes one item back; whether it was handed out. A copy whose template is gone leaves the
+  /// pool and is destroyed.
   bool Recycle(PoolableObject& item);
   /// Forgets the item everywhere.
   void Remove(const PoolableObject& item);
@@ -81,6 +85,7 @@ class ObjectsPool final : public Framework::Utils::Singleton<ObjectsPool> {
 
  protected:
   void OnCreate() override;
+  void OnLateUpdate() override;
 
  private:
   struct TemplateList {
@@ -102,6 +107,13 @@ class ObjectsPool final : public Framework::Utils::Singleton<ObjectsPool> {
   Ref<PoolableObject> Take(const TypeInfo& type);
   void MakeAvailable(const std::vector<Ref<PoolableObject>>& items);
   void ReserveActive();
+  /// Whether `item` was made from a template that no longer exists.
+  static bool TemplateGone(const PoolableObject& item);
+  /// Drops the lists and descriptors of templates that no longer exist, and destroys their idle
+  /// copies.
+  void DropGoneTemplates();
+  /// Takes a copy of a gone template out of the pool, switches it off and destroys its object.
+  void Retire(PoolableObject& item);
 
   std::vector<TypeList> hashToPool;
   std::vector<TemplateList> templateToPool;

@@ -42,7 +42,8 @@ class PoolableObject : public Component {
   friend class ObjectsPool;
   PoolObjectState state = PoolObjectState::IN_USE;
   bool autoRespawn = true;
-  Ref<ObjectsPool> pool;  ///< The pool that made this copy; none for an item placed by hand.
+  Ref<ObjectsPool> pool;       ///< The pool that made this copy; none for an item placed by hand.
+  Ref<PoolableObject> source;  ///< The template this copy was made from.
 };
 
 /// A pool item that releases itself `maxLifetime` seconds of game time after each hand-out (each

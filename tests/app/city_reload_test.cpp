@@ -10,6 +10,7 @@
 #include "engine/assets/asset.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "game/destruction/destructible.h"
 #include "game/destruction/map_manager.h"
 #include "game/levels/level_manager.h"
 #include "support/temp_dir.h"
@@ -62,6 +63,16 @@ class CityReload : public ::testing::Test {
     return levels->CurrentMapManager();
   }
 
+  /// Every building's explosion and collapse go off at once, each showing a pooled copy of the
+  /// building's own effect template, and the copies are shown to their end.
+  void Blaze(const Ref<game::MapManager>& map) {
+    for (const Ref<game::Destructible>& destructible : map->Destructibles())
+      for (const Ref<TemplateEffectActivator>& effect :
+           {destructible->explosionEffect, destructible->destroyEffect})
+        if (effect) effect->Trigger();
+    engine->StepFrames(3 * 60);
+  }
+
   Held Now() {
     const RenderSystem& render = RenderSystem::Of(*engine);
     return {.objects = engine->Objects().LiveCount(),
@@ -76,23 +87,24 @@ class CityReload : public ::testing::Test {
   std::optional<Engine> engine;
 };
 
-TEST_F(CityReload, EachReloadLeavesWhatTheEngineHoldsAsItWas) {
+TEST_F(CityReload, EachReloadAfterABlazeLeavesWhatTheEngineHoldsAsItWas) {
   Ref<game::MapManager> map = NextCity(nullptr);
   ASSERT_TRUE(map);
   Ref<game::LevelManager> levels = World::Of(*engine).FindObjectOfType<game::LevelManager>();
-  // The first return may fill caches that stay for the run (shared templates and meshes).
-  levels->MainMenu();
-  Ref<game::MapManager> again = NextCity(map);
-  ASSERT_TRUE(again);
-  ASSERT_NE(again, map) << "the city was not loaded anew";
-  map = again;
+  auto blazeAndReload = [&] {
+    Blaze(map);
+    levels->MainMenu();
+    Ref<game::MapManager> again = NextCity(map);
+    const bool anew = again && again != map;
+    map = again;
+    return anew;
+  };
+  // The first returns may fill caches that stay for the run (shared templates and meshes).
+  for (int warmUp = 0; warmUp < 2; ++warmUp)
+    ASSERT_TRUE(blazeAndReload()) << "the city was not loaded anew";
   const Held settled = Now();
   for (int reload = 0; reload < 3; ++reload) {
-    levels->MainMenu();
-    again = NextCity(map);
-    ASSERT_TRUE(again) << "reload " << reload;
-    ASSERT_NE(again, map) << "reload " << reload;
-    map = again;
+    ASSERT_TRUE(blazeAndReload()) << "reload " << reload;
     EXPECT_EQ(Now(), settled) << "after reload " << reload;
   }
   EXPECT_EQ(engine->Logger().ErrorCount(), 0);

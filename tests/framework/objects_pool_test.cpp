@@ -174,5 +174,54 @@ TEST_F(PoolTest, PrefillsFromItsDescriptorsAndGrowsUnderTheirParentAndLimit) {
   EXPECT_FALSE(pool->Has(*splash));
 }
 
+TEST_F(PoolTest, CopiesOfAGoneTemplateDoNotOutliveIt) {
+  Ref<ObjectsPool> pool = ObjectsPool::Instance();
+  engine.StepFrames(1);
+  const size_t resident = engine.Objects().LiveCount();
+  for (int city = 0; city < 3; ++city) {
+    // Each building of a city brings effect templates of its own, switched off, with a child.
+    const SceneId scene = world.CreateScene("City");
+    auto effect = [&](const char* name) {
+      Ref<SceneObject> object = world.CreateObjectIn(scene, name);
+      object->SetActive(false);
+      world.CreateObject("Sparks", object->TransformRef());
+      return object->AddComponent<Splash>();
+    };
+    Ref<Splash> burst = effect("Burst"), dust = effect("Dust");
+    pool->Add(*burst, 3);
+    pool->Add(*dust, 3);
+    Ref<PoolableObject> burning = pool->GetAvailable(*burst, false);
+    Ref<PoolableObject> settling = pool->GetAvailable(*dust, false);
+    Ref<PoolableObject> idleBurst = pool->GetAvailable(*burst, false);
+    idleBurst->SetState(PoolObjectState::CAN_RESPAWN);
+
+    // Its building collapses while one copy still burns.
+    world.Destroy(burst->OwnerRef());
+    engine.StepFrames(1);
+    ASSERT_FALSE(burst);
+    Ref<Splash> byType = pool->GetAvailable<Splash>();  // never a copy of the gone template
+    ASSERT_TRUE(byType) << "city " << city;
+    EXPECT_EQ(byType->Owner().Name(), "Dust_1");
+    byType->SetState(PoolObjectState::CAN_RESPAWN);
+    engine.StepFrames(1);
+    EXPECT_FALSE(idleBurst) << "city " << city;
+    ASSERT_TRUE(burning);
+    EXPECT_EQ(burning->State(), PoolObjectState::IN_USE);
+    burning->SetState(PoolObjectState::CAN_RESPAWN);  // back, and gone at the frame's end
+
+    // The city goes with a copy of its other template still out; the bulk return takes it back.
+    world.UnloadSceneAsync(scene);
+    engine.StepFrames(2);
+    EXPECT_TRUE(settling) << "city " << city;
+    pool->SetAllAvailable();
+    engine.StepFrames(1);
+    EXPECT_FALSE(burning);
+    EXPECT_FALSE(settling);
+    EXPECT_TRUE(pool->ActiveObjects().empty());
+    EXPECT_FALSE(pool->GetAvailable<Splash>());
+    EXPECT_EQ(engine.Objects().LiveCount(), resident) << "after city " << city;
+  }
+}
+
 }  // namespace
 }  // namespace cf
