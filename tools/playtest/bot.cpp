@@ -329,6 +329,8 @@ void Bot::LeaveResults(const std::string& prefix) {
   }
   StepUntil([] { return false; }, 0.3);
   shot(prefix + "travel");
+  // The popup's answer reaches Home at once: a frame more draws the shot.
+  StepUntil([] { return false; }, options.frameSeconds);
   StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
 }
 

@@ -32,6 +32,7 @@ TEST_F(RunSample, ALevelUpOffersAbilitiesAndATakenOneIsCountedBeforeTheNextWave)
   EXPECT_EQ(TextOf(goal + "Count"), "15/20");
   EXPECT_FLOAT_EQ(goalBar->Progress(), 0.75f);
   EXPECT_EQ(TextOf(goal + "Total"), "Run 15 XP");
+  Save("run_goal");
   Tap("Canvas/SafeArea/Controls/Xp");
   EXPECT_EQ(TextOf("Canvas/SafeArea/Messages/Text"), "New ability!");
   // The wave's goal is full and held there; the run counts all that was gathered.
