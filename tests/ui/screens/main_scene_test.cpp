@@ -31,6 +31,7 @@
 #include "startup/gameflow.h"
 #include "support/temp_dir.h"
 #include "ui/screens/biome_progression.h"
+#include "ui/screens/game_over_ui.h"
 #include "ui/widgets/anim_button.h"
 
 namespace cf {
@@ -395,6 +396,17 @@ TEST_F(MainScene, ResultsCountUpThenReplayStayOrTravelOnOnce) {
   Open({540, 960});
   StepSeconds(2.6);
   EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(MainScene, WithoutATravelTriggerTheResultsMoveOnThemselves) {
+  StartPlay({540, 960});
+  Object(kGameOver)->GetComponent<GameOverUI>()->nextCityTrigger.clear();
+  WinAndShowResults();
+  Tap(std::string(kGameOver) + "/Buttons/NewCity");
+  StepSeconds(1.5);
+  EXPECT_EQ(State(), GameStates::Home) << "no popup on the way";
+  EXPECT_EQ(SavedLevel(), 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MainScene, DrawsPlayAndTheResults) {
