@@ -210,6 +210,8 @@ TEST_F(Analytics, AWonCityEndsAndUnlocksTheNextInOrder) {
     ASSERT_EQ(GameFlow::Instance()->CurrentState()->id, GameStates::GameOver);
     frames(4);  // the results count up before their buttons come
     tap(Middle(world, "Screens/SafeArea/Flow/GameOver/Buttons/NewCity"));
+    frames(2);  // the biome's row steps on, then the travel popup asks
+    tap(Middle(world, "Screens/SafeArea/Flow/Travel/Popup/Card/Buttons/Go"));
     frames(4);
     // The next city: the last "endGame" was at level 0, like the start value, so this one
     // counts as staying.

@@ -12,6 +12,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/upgrade_profile.h"
 #include "game/camera/cam_manager.h"
@@ -37,6 +38,8 @@ constexpr const char* kShop = "Screens/SafeArea/Flow/InGame/Shop";
 constexpr const char* kShopRows[] = {"Earthquake", "Explosion", "LavaFlow"};
 constexpr const char* kNextCityButton = "Screens/SafeArea/Flow/GameOver/Buttons/NewCity";
 constexpr const char* kClaimButton = "Screens/SafeArea/Flow/GameOver/Buttons/Claim";
+constexpr const char* kTravelPopup = "Screens/SafeArea/Flow/Travel/Popup";
+constexpr const char* kTravelButton = "Screens/SafeArea/Flow/Travel/Popup/Card/Buttons/Go";
 
 /// A stroke moves on while this many particles are within this share of the pull's radius of
 /// the finger, at this many world units a second; it starts again after this many seconds
@@ -313,8 +316,21 @@ void Bot::LeaveResults(const std::string& prefix) {
   const char* button = shown(kNextCityButton) ? kNextCityButton : kClaimButton;
   levelLoaded = false;  // the press changes the city: wait for the next one to load
   Tap(WhereDrawn(button).value_or(ScreenMiddle()));
+  // The next city is asked for first: its popup takes touches once it has faded in.
+  const auto asking = [&] {
+    Ref<SceneObject> popup = world.Find(kTravelPopup);
+    Ref<CanvasGroup> group = popup ? popup->GetComponent<CanvasGroup>() : nullptr;
+    return CurrentState() == GameStates::Travel && group && group->BlocksRaycasts();
+  };
+  if (StepUntil([&] { return asking() || CurrentState() == GameStates::Home; }, 5) && asking()) {
+    StepUntil([] { return false; }, 0.4);  // its card settles after the pop
+    shot(prefix + "travel_popup");
+    Tap(WhereDrawn(kTravelButton).value_or(ScreenMiddle()));
+  }
   StepUntil([] { return false; }, 0.3);
   shot(prefix + "travel");
+  // The popup's answer reaches Home at once: a frame more draws the shot.
+  StepUntil([] { return false; }, options.frameSeconds);
   StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
 }
 

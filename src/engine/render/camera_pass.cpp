@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -158,8 +159,12 @@ void CameraPass::DrawShadows(const Light& light) {
   if (min.x >= max.x || min.y >= max.y) return;
 
   // Square texels, snapped to the texel grid so that the shadows do not crawl as the view moves.
-  const int resolution = std::clamp(light.ShadowResolution(), 256, 4096);
   const float extent = std::max(max.x - min.x, max.y - min.y) * 1.02f;
+  // No finer than the pixels that show them: a bigger map costs its whole area to draw each frame
+  // and sharpens nothing. Rounded up to steps of 256, so that a moving view seldom resizes it.
+  const float pixelsPerUnit = globals.screen.y / (2 * camera.OrthographicSize());
+  const int needed = static_cast<int>(std::ceil(extent * pixelsPerUnit / 256)) * 256;
+  const int resolution = std::clamp(std::min(light.ShadowResolution(), needed), 256, 4096);
   const float texel = extent / static_cast<float>(resolution);
   const glm::vec2 center = (min + max) * 0.5f;
   min = glm::floor((center - extent * 0.5f) / texel) * texel;

@@ -122,6 +122,8 @@ class GpuDevice {
 
   /// A depth texture of `resolution` texels on a side, bound for drawing.
   GLuint BindShadowMap(int resolution);
+  /// Texels on a side of the shadow map drawn last; 0 before the first.
+  int ShadowMapResolution() const { return shadowResolution; }
 
   /// The GL texture to sample for a texture (white for none).
   GLuint TextureId(const Texture* texture);

@@ -54,6 +54,7 @@ void GameOverUI::Describe(TypeBuilder<GameOverUI>& type) {
       .Field("biomeProgressionUI", &GameOverUI::biomeProgressionUI)
       .Field("gameOverManager", &GameOverUI::gameOverManager, Dependency{})
       .Field("levelManager", &GameOverUI::levelManager, Dependency{})
+      .Field("nextCityTrigger", &GameOverUI::nextCityTrigger)
       .Method("ClaimAndReplay", &GameOverUI::ClaimAndReplay);
 }
 
@@ -143,8 +144,14 @@ Routine GameOverUI::NextCity() {
   if (biomeProgressionUI) biomeProgressionUI->NextLevelAnimation();
   const float wait = Waits(gameOverUIData).nextLevelAnimation;
   co_await Seconds(wait);
+  Ref<GameFlow> flow = GameFlow::Instance();
+  // What the trigger leads to moves the saved game on: doing it here too would skip a city.
+  if (!nextCityTrigger.empty()) {
+    if (flow) flow->SetTrigger(nextCityTrigger);
+    co_return;
+  }
   if (levelManager) levelManager->IncrementLevel();
-  if (Ref<GameFlow> flow = GameFlow::Instance()) flow->SetTrigger(GameFlowParameters::OnContinue);
+  if (flow) flow->SetTrigger(GameFlowParameters::OnContinue);
 }
 
 void GameOverUI::ClaimAndReplay() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/routine.h"
 #include "game/game_over/game_over_ui_data.h"
 #include "startup/injection.h"
@@ -18,8 +20,10 @@ class LevelManager;
 /// The results of a won city, played as one timed sequence when the results are ready: the
 /// destruction bar fills, a new-record badge may pop, the coins earned, the extra coins and their
 /// total count up, a new-city badge may pop, and the buttons come. The new-city button steps the
-/// biome's row on, moves the saved game to the next city and leaves for Home; the claim and cancel
-/// buttons take the rewards and leave for Home on the same city.
+/// biome's row on, then either moves the saved game to the next city and leaves for Home, or, with
+/// `nextCityTrigger` set, only sets that trigger and leaves the move to the screen it leads to (a
+/// popup that asks first). The claim and cancel buttons take the rewards and leave for Home on the
+/// same city.
 class GameOverUI final : public IOCBehaviour {
  public:
   static void Describe(TypeBuilder<GameOverUI>& type);
@@ -41,6 +45,9 @@ class GameOverUI final : public IOCBehaviour {
   Ref<BiomeProgressionUI> biomeProgressionUI;
   Ref<game::GameOverManager> gameOverManager;
   Ref<game::LevelManager> levelManager;
+  /// The flow trigger that the new-city button hands on to instead of moving on itself; empty,
+  /// the button moves the saved game on and sets OnContinue.
+  std::string nextCityTrigger;
 
  protected:
   void DOInit() override;

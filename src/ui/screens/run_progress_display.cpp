@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "game/worlds/world_profile.h"
 #include "startup/injection.h"
 
@@ -13,7 +15,10 @@ void RunProgressDisplay::Describe(TypeBuilder<RunProgressDisplay>& type) {
       .Field("abilityXpLevelManager", &RunProgressDisplay::abilityXpLevelManager, Dependency{})
       .Field("worldText", &RunProgressDisplay::worldText)
       .Field("worldImage", &RunProgressDisplay::worldImage)
-      .Field("xpText", &RunProgressDisplay::xpText);
+      .Field("xpText", &RunProgressDisplay::xpText)
+      .Field("waveXpText", &RunProgressDisplay::waveXpText)
+      .Field("waveXpBar", &RunProgressDisplay::waveXpBar)
+      .Field("sessionXpText", &RunProgressDisplay::sessionXpText);
 }
 
 void RunProgressDisplay::OnFirstFrame() {
@@ -29,14 +34,27 @@ void RunProgressDisplay::OnLateUpdate() {
     if (index >= 0 && static_cast<size_t>(index) < worlds->WorldDatas().size())
       world = worlds->WorldDatas()[static_cast<size_t>(index)];
   }
-  const int32_t xp = abilityXpLevelManager ? abilityXpLevelManager->LevelXp() : 0;
-  const int32_t span = abilityXpLevelManager ? abilityXpLevelManager->TotalLevelXP() : 0;
-  const std::string state = fmt::format("{}|{}|{}", world ? world->worldName : "", xp, span);
+  const Ref<game::AbilityXpLevelManager>& levels = abilityXpLevelManager;
+  const int32_t xp = levels ? levels->LevelXp() : 0;
+  const int32_t span = levels ? levels->TotalLevelXP() : 0;
+  const bool max = levels && levels->IsLevelMax();
+  const int32_t pending = levels ? levels->PendingXp() : 0;
+  const int32_t goal = levels ? levels->WaveTargetXP() : 0;
+  const int32_t session = levels ? levels->SessionXp() : 0;
+  const std::string state = fmt::format("{}|{}|{}|{}|{}|{}|{}", world ? world->worldName : "", xp,
+                                        span, max, pending, goal, session);
   if (state == shown) return;
   shown = state;
   if (worldText) worldText->SetText(world ? world->worldName : "");
   if (worldImage && world && world->image) worldImage->SetSprite(world->image);
-  if (xpText) xpText->SetText(fmt::format("{}/{} XP", xp, span));
+  if (xpText) xpText->SetText(max ? std::string("MAX XP") : fmt::format("{}/{} XP", xp, span));
+  if (waveXpText) waveXpText->SetText(fmt::format("{}/{}", pending, goal));
+  // Before the run starts there is no goal, and nothing gathered towards it.
+  if (waveXpBar)
+    waveXpBar->SetProgress(
+        goal > 0 ? std::clamp(static_cast<float>(pending) / static_cast<float>(goal), 0.0f, 1.0f)
+                 : 0.0f);
+  if (sessionXpText) sessionXpText->SetText(fmt::format("Run {} XP", session));
 }
 
 }  // namespace cf::screens

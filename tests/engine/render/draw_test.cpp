@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/render/gpu_device.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
@@ -72,6 +73,27 @@ TEST_F(DrawTest, LitCubeIsBrighterOnTheSunSideAndShadowsThePlane) {
   const int inSun = Brightness(PixelOf(*pixels, *camera, {-2, 0, -3}));
   EXPECT_GT(inSun, shadowed + 60);
   EXPECT_NEAR(Brightness(PixelOf(*pixels, *camera, {3, 0, 3})), inSun, 3);
+}
+
+TEST_F(DrawTest, TheShadowMapIsNoFinerThanThePixelsThatShowIt) {
+  Place(Keep(Primitives::Plane({30, 30})), MakeMaterial("lit", {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
+  Ref<SceneObject> sun = world.CreateObject("Sun");
+  sun->GetTransform().SetPosition({10, 10, 0});
+  sun->GetTransform().LookAt({0, 0, 0});
+  Ref<Light> light = sun->AddComponent<Light>();
+  light->SetShadowResolution(2048);
+  const GpuDevice& device = RenderSystem::Of(engine).Device();
+  // The same view at two sizes of target: the small one needs a fraction of the light's map,
+  // the large one more than it has, so the light's size caps it.
+  Ref<Camera> small = MakeCamera({-20, 20, -20}, {0, 0, 0}, 6, MakeTarget(128, 128));
+  DrawFrame();
+  const int forSmall = device.ShadowMapResolution();
+  EXPECT_GE(forSmall, 256);
+  EXPECT_LE(forSmall, 512);
+  small->Owner().SetActive(false);
+  MakeCamera({-20, 20, -20}, {0, 0, 0}, 6, MakeTarget(2048, 2048));
+  DrawFrame();
+  EXPECT_EQ(device.ShadowMapResolution(), 2048);
 }
 
 TEST_F(DrawTest, RenderersSharingMeshAndMaterialDrawInstancedEachWithItsEmission) {

@@ -31,6 +31,7 @@
 #include "startup/gameflow.h"
 #include "support/temp_dir.h"
 #include "ui/screens/biome_progression.h"
+#include "ui/screens/game_over_ui.h"
 #include "ui/widgets/anim_button.h"
 
 namespace cf {
@@ -40,6 +41,7 @@ constexpr const char* kHome = "Screens/SafeArea/Flow/Home";
 constexpr const char* kLoading = "Loading/SafeArea";
 constexpr const char* kInGame = "Screens/SafeArea/Flow/InGame";
 constexpr const char* kGameOver = "Screens/SafeArea/Flow/GameOver";
+constexpr const char* kTravel = "Screens/SafeArea/Flow/Travel/Popup";
 constexpr const char* kShopRows[] = {"Earthquake", "Explosion", "LavaFlow"};
 constexpr glm::ivec2 kSizes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}};
 
@@ -138,6 +140,13 @@ class MainScene : public ::testing::Test {
     GameFlow::Instance()->SetTrigger(GameFlowParameters::OnContinue);
     StepSeconds(8.5);
     ASSERT_EQ(State(), GameStates::GameOver);
+  }
+  /// The results' new-city button, and the travel popup once it takes touches.
+  void AskToTravel() {
+    Tap(std::string(kGameOver) + "/Buttons/NewCity");
+    StepSeconds(1.2);
+    ASSERT_EQ(State(), GameStates::Travel);
+    ASSERT_TRUE(World::Of(*engine).Find(kTravel)->GetComponent<CanvasGroup>()->BlocksRaycasts());
   }
   /// An object by path, active or not.
   Ref<SceneObject> Object(const std::string& path) {
@@ -242,6 +251,18 @@ TEST_F(MainScene, InPlayAndResultsFitEverySize) {
         size);
     ExpectLaidOut(std::string(kGameOver) + "/Buttons", {"NewCity", "Cancel"}, size);
     ExpectDrawnInside(kGameOver, size);
+
+    AskToTravel();
+    ExpectLaidOut(kTravel, {"Card"}, size);
+    ExpectLaidOut(std::string(kTravel) + "/Card", {"Badge", "Title", "Buttons"}, size);
+    ExpectLaidOut(std::string(kTravel) + "/Card/Buttons", {"Go", "Stay"}, size);
+    ExpectDrawnInside(kTravel, size);
+    // The longest name a city has still fits the title's box on two lines.
+    Ref<Text> title = Object(std::string(kTravel) + "/Card/Title")->GetComponent<Text>();
+    title->SetText("Travel to Saltmarsh Bay?");
+    const glm::vec4 box = Bounds(std::string(kTravel) + "/Card/Title");
+    const float scale = (box.w - box.y) / 220;  // canvas units to pixels
+    EXPECT_LE(title->PreferredHeight() * scale, box.w - box.y + 0.5f) << size.x << "x" << size.y;
     EXPECT_TRUE(errors.empty()) << errors.front();
     engine.reset();
   }
@@ -311,7 +332,7 @@ TEST_F(MainScene, ShopRowsSellEachBoostAtItsPrice) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(MainScene, ResultsCountUpThenMoveOnOnceOrReplay) {
+TEST_F(MainScene, ResultsCountUpThenReplayStayOrTravelOnOnce) {
   StartPlay({540, 960});
   WinAndShowResults();
   const std::string card = std::string(kGameOver) + "/Card/";
@@ -334,18 +355,40 @@ TEST_F(MainScene, ResultsCountUpThenMoveOnOnceOrReplay) {
   Tap(std::string(kHome) + "/Erupt/Button");
   StepSeconds(1);
   WinAndShowResults();
-  // Two quick presses of the new-city button move on by one city.
+  // Two quick presses of the new-city button step the row on once and ask where to go; the saved
+  // level waits for the answer.
   Tap(std::string(kGameOver) + "/Buttons/NewCity");
-  Tap(std::string(kGameOver) + "/Buttons/NewCity");
-  StepSeconds(0.1);
+  AskToTravel();
   EXPECT_EQ(World::Of(*engine)
                 .Find(card + "Biome/Row/Cities/City 2")
                 ->GetComponent<ProgressionStepPictoUi>()
                 ->CurrentState(),
             ProgressionStepPictoUi::PICT_STATE::UNLOCKED_SELECTED);
+  EXPECT_EQ(SavedLevel(), 0);
+  Ref<game::LevelManager> levels = World::Of(*engine).FindObjectOfType<game::LevelManager>();
+  const std::string next = levels->NextLevel()->cityName;
+  EXPECT_NE(next, "Emberton");
+  EXPECT_EQ(TextOf(std::string(kTravel) + "/Card/Title"), "Travel to " + next + "?");
+
+  // Staying: Home on the same city.
+  Tap(std::string(kTravel) + "/Card/Buttons/Stay");
+  StepSeconds(3);
+  EXPECT_EQ(State(), GameStates::Home);
+  EXPECT_EQ(SavedLevel(), 0);
+  EXPECT_EQ(levels->CurrentLevel()->cityName, "Emberton");
+
+  // Travelling, pressed twice: one city on, the one the popup named.
+  Tap(std::string(kHome) + "/Erupt/Button");
+  StepSeconds(1);
+  WinAndShowResults();
+  AskToTravel();
+  Tap(std::string(kTravel) + "/Card/Buttons/Go");
+  Tap(std::string(kTravel) + "/Card/Buttons/Go");
   StepSeconds(3);
   EXPECT_EQ(State(), GameStates::Home);
   EXPECT_EQ(SavedLevel(), 1);
+  EXPECT_EQ(levels->CurrentLevel()->cityName, next);
+  EXPECT_EQ(TextOf(std::string(kHome) + "/City/Name"), next);
   EXPECT_TRUE(errors.empty()) << errors.front();
 
   // Quit and come back: the game starts at the level reached.
@@ -353,6 +396,17 @@ TEST_F(MainScene, ResultsCountUpThenMoveOnOnceOrReplay) {
   Open({540, 960});
   StepSeconds(2.6);
   EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(MainScene, WithoutATravelTriggerTheResultsMoveOnThemselves) {
+  StartPlay({540, 960});
+  Object(kGameOver)->GetComponent<GameOverUI>()->nextCityTrigger.clear();
+  WinAndShowResults();
+  Tap(std::string(kGameOver) + "/Buttons/NewCity");
+  StepSeconds(1.5);
+  EXPECT_EQ(State(), GameStates::Home) << "no popup on the way";
+  EXPECT_EQ(SavedLevel(), 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MainScene, DrawsPlayAndTheResults) {
@@ -373,6 +427,17 @@ TEST_F(MainScene, DrawsPlayAndTheResults) {
         At(*results, {card.x + (card.z - card.x) * 0.06f, card.y + (card.w - card.y) * 0.06f});
     EXPECT_TRUE(cream.r > 230 && cream.g > 220 && cream.b > 190)
         << int(cream.r) << " " << int(cream.g) << " " << int(cream.b);
+    AskToTravel();
+    StepSeconds(0.5);
+    const auto travel = Shoot("travel", size);
+    // Left of its label, on the travel button's face; the results behind are dimmed.
+    const glm::vec4 go = Bounds(std::string(kTravel) + "/Card/Buttons/Go");
+    const Color32 face = At(*travel, {go.x + (go.z - go.x) * 0.08f, (go.y + go.w) / 2});
+    EXPECT_TRUE(face.r > 200 && face.g > 60 && face.g < 170 && face.b < 90)
+        << int(face.r) << " " << int(face.g) << " " << int(face.b);
+    const Color32 dimmed =
+        At(*travel, {card.x + (card.z - card.x) * 0.06f, card.y + (card.w - card.y) * 0.06f});
+    EXPECT_LT(dimmed.r, 160) << "the popup's dim covers the results";
     EXPECT_TRUE(errors.empty()) << errors.front();
     engine.reset();
   }

@@ -24,10 +24,20 @@ TEST_F(RunSample, ALevelUpOffersAbilitiesAndATakenOneIsCountedBeforeTheNextWave)
   EXPECT_EQ(TextOf(status + "Wave/Count"), "1/3");
 
   // 30 experience against a goal of 20: run level 1 is passed and the choice opens.
+  const std::string goal = "Canvas/SafeArea/Goal/";
+  Ref<ProgressBar> goalBar = Find<ProgressBar>(goal + "Bar");
+  EXPECT_EQ(TextOf(goal + "Count"), "0/20");
   Tap("Canvas/SafeArea/Controls/Xp");
   EXPECT_EQ(TextOf(status + "Xp"), "15/20 XP");
+  EXPECT_EQ(TextOf(goal + "Count"), "15/20");
+  EXPECT_FLOAT_EQ(goalBar->Progress(), 0.75f);
+  EXPECT_EQ(TextOf(goal + "Total"), "Run 15 XP");
+  Save("run_goal");
   Tap("Canvas/SafeArea/Controls/Xp");
   EXPECT_EQ(TextOf("Canvas/SafeArea/Messages/Text"), "New ability!");
+  // The wave's goal is full and held there; the run counts all that was gathered.
+  EXPECT_EQ(TextOf(goal + "Count"), "20/20");
+  EXPECT_EQ(TextOf(goal + "Total"), "Run 30 XP");
   Run(2.5);  // the intro after a second, then the reels stop
   Ref<screens::AbilitesPanel> panel = Find<screens::AbilitesPanel>("Canvas/SafeArea/Abilities");
   ASSERT_TRUE(panel);
@@ -51,11 +61,20 @@ TEST_F(RunSample, ALevelUpOffersAbilitiesAndATakenOneIsCountedBeforeTheNextWave)
   ASSERT_EQ(holder->AppliedAbilities().size(), 1u);
   EXPECT_EQ(holder->AppliedAbilities()[0]->name, names[1]);
   EXPECT_EQ(GetWorld().FindObjectOfType<game::AbilityXpLevelManager>()->PendingXp(), 0);
+  EXPECT_EQ(TextOf(goal + "Count"), "0/20");
+  EXPECT_EQ(goalBar->Progress(), 0);
 
   Tap("Canvas/SafeArea/Controls/NextWave");
   EXPECT_EQ(TextOf(status + "Wave/Count"), "2/3");
+  EXPECT_EQ(TextOf(goal + "Count"), "0/30") << "the second wave's goal";
   Tap("Canvas/SafeArea/Controls/Unlock");
   EXPECT_EQ(TextOf(status + "WorldName"), "Ember Coast");
+
+  // Past the last threshold there is no span left to count against.
+  GetWorld().FindObjectOfType<game::AbilityXpLevelManager>()->AddPendingCoins(300, true);
+  Run(0.1);
+  EXPECT_EQ(TextOf(status + "Xp"), "MAX XP");
+  EXPECT_EQ(TextOf(goal + "Total"), "Run 330 XP");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
