@@ -2,7 +2,7 @@
 
 #include "ui/screens/abilities_panel.h"
 #include "ui/screens/biome_progression.h"
-#include "ui/screens/city_name_label.h"
+#include "ui/screens/city_ui.h"
 #include "ui/screens/energy_ui.h"
 #include "ui/screens/game_flow_ui.h"
 #include "ui/screens/game_over_ui.h"
@@ -19,7 +19,7 @@ void RegisterTypes(TypeRegistry& types) {
   types.Register<Panel>();
   types.Register<GameFlowUI>();
   types.Register<LoadingUI>();
-  types.Register<CityNameLabel>();
+  types.Register<CityUI>();
   types.Register<EnergyUI>();
   types.Register<EnergyDelta>();
   types.Register<AbilityLevelUI>();

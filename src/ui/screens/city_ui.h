@@ -10,12 +10,12 @@ class LevelManager;
 }
 
 /// Shows the name of the city about to be played, on its object's text, each time a city loads.
-class CityNameLabel final : public IOCBehaviour {
+class CityUI final : public IOCBehaviour {
  public:
-  static void Describe(TypeBuilder<CityNameLabel>& type);
+  static void Describe(TypeBuilder<CityUI>& type);
 
   Ref<game::LevelManager> levelManager;
-  Ref<Text> text;  ///< Its object's own.
+  Ref<Text> cityText;  ///< Its object's own.
 
  protected:
   void DOInit() override;
