@@ -81,6 +81,8 @@ class Bot {
   /// Waits for the results' buttons and presses the one that moves on to the next city.
   void LeaveResults(const std::string& prefix);
   int CurrentState() const;
+  /// How many of the current city's pieces burn now.
+  size_t BurningCount() const;
   glm::vec2 ScreenMiddle() const;
   /// The middle of an interface object as drawn on the screen, when it is there.
   std::optional<glm::vec2> WhereDrawn(const char* path) const;
