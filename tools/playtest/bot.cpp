@@ -62,6 +62,8 @@ constexpr float kWallCost = 8;
 constexpr double kStartShotSeconds = 3, kBlazeLookSeconds = 0.5;
 constexpr size_t kFewestBurningForBlaze = 3;
 constexpr int kFramesToWinZoom = 60;
+/// A boost is pictured this many frames after its button is pressed, once it is under way.
+constexpr int kFramesToBoostShot = 40;
 
 std::string Quoted(std::string text) { return JSONNode::MakeString(std::move(text))->ToString(); }
 
@@ -312,6 +314,8 @@ void Bot::BuyBoosts() {
     // The finger leaves the ground for the button, and steering takes it back after.
     Release();
     Tap(*at);
+    boostShown = row;
+    framesToBoostShot = kFramesToBoostShot;
     return;
   }
 }
@@ -365,6 +369,7 @@ CityReport Bot::PlayCity() {
     std::optional<double> wonAt;
     int framesSinceWon = 0;
     double nextShot = start + 10, nextBlazeLook = start;
+    framesToBoostShot = 0;
     bool startShot = false;
     size_t mostBurning = kFewestBurningForBlaze - 1;
     while (CurrentState() == GameStates::InGame &&
@@ -391,6 +396,8 @@ CityReport Bot::PlayCity() {
           shot(prefix + "blaze");
         }
       }
+      if (framesToBoostShot > 0 && --framesToBoostShot == 0)
+        shot(fmt::format("{}boost_{}", prefix, boostShown));
       if (now >= nextShot) {
         shot(fmt::format("{}play_{:03.0f}s", prefix, now - start));
         nextShot += 10;

@@ -105,6 +105,8 @@ class Bot {
   float strokePeak = 0;  ///< The most particles that followed it, fading.
   int cityIndex = 0;
   double nextShopLook = 0;  ///< Game time of the next look at the shop.
+  std::string boostShown;   ///< The shop row last pressed, pictured once its boost is under way.
+  int framesToBoostShot = 0;
 };
 
 }  // namespace cf::playtest

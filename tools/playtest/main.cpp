@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <glm/vec2.hpp>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,8 +126,7 @@ class ScratchFolder {
 };
 
 /// The screen as drawn, written as <folder>/<name>.png under each of `names`.
-void SaveScreen(const fs::path& folder, const std::vector<std::string>& names,
-                cf::Window& window) {
+void SaveScreen(const fs::path& folder, const std::vector<std::string>& names, cf::Window& window) {
   const glm::ivec2 size = window.DrawableSize();
   cf::Texture2D pixels(size.x, size.y);
   cf::Graphics::SetActiveTarget(nullptr);
@@ -136,8 +135,7 @@ void SaveScreen(const fs::path& folder, const std::vector<std::string>& names,
   const std::vector<uint8_t> png = pixels.EncodeToPNG();
   for (const std::string& name : names)
     std::ofstream(folder / (name + ".png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()),
-               static_cast<std::streamsize>(png.size()));
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 int Run(const Options& options) {
