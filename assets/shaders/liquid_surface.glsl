@@ -1,6 +1,8 @@
 // A liquid over the image: where the splatted field "_FieldTex" passes "_Threshold", the liquid
 // covers "_MainTex", its body from "_DeepColor" at the edge to "_BaseColor" where it runs
-// deepest, slowly stirred and glowing hot in streaks, with a rim of "_StrokeColor" "_RimWidth" of the field wide.
+// deepest, slowly stirred and glowing hot in streaks, with a rim of "_StrokeColor" "_RimWidth" of
+// the field wide. Round it, where the field falls short of the threshold by up to "_GlowWidth", its
+// heat lights the ground in "_GlowColor" (alpha: how strongly).
 #pragma ztest always
 #pragma zwrite off
 #pragma cull off
@@ -15,6 +17,8 @@ uniform vec4 _DeepColor;
 uniform vec4 _StrokeColor;
 uniform float _Threshold;
 uniform float _RimWidth;
+uniform vec4 _GlowColor;
+uniform float _GlowWidth;
 in vec2 v_UV;
 
 void main() {
@@ -33,6 +37,8 @@ void main() {
   // Where it runs deep and the stir peaks, it glows nearly white-hot.
   body = mix(body, vec3(1.0, 0.93, 0.62), smoothstep(0.7, 1.0, stir) * depth * 0.6);
   vec3 liquid = mix(body, _StrokeColor.rgb, rim);
-  cf_FragColor = vec4(mix(scene.rgb, liquid, inside), 1.0);
+  float glow = smoothstep(_Threshold - max(_GlowWidth, 0.001), _Threshold, field);
+  vec3 ground = scene.rgb + _GlowColor.rgb * (glow * glow * _GlowColor.a);
+  cf_FragColor = vec4(mix(ground, liquid, inside), 1.0);
 }
 #endif

@@ -25,10 +25,11 @@ TEST(Playtest, AnswersItsFlagsAndRefusesABadOneInOneLine) {
   std::string text;
   for (const std::string& line : help.lines) text += line + "\n";
   for (const char* flag : {"--levels", "--seed", "--data-dir", "--settings", "--idle", "--no-shop",
-                           "--staff", "--max-seconds", "--shots"})
+                           "--staff", "--max-seconds", "--shots", "--screen"})
     EXPECT_NE(text.find(flag), std::string::npos) << flag;
 
-  for (const char* bad : {"--bogus", "--levels 0", "--max-seconds -3", "--seed x"}) {
+  for (const char* bad : {"--bogus", "--levels 0", "--max-seconds -3", "--seed x", "--screen 0x960",
+                          "--screen 540", "--screen 540x960x2"}) {
     const Outcome run = Playtest(bad);
     EXPECT_EQ(run.code, 2) << bad;
     EXPECT_TRUE(run.lines.empty()) << bad;

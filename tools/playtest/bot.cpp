@@ -59,6 +59,15 @@ constexpr int kFramesBetweenMaps = 30;
 /// where going round is far longer.
 constexpr float kWallCost = 8;
 
+/// Pictures of the play: its start this long after the first press, its fullest blaze looked for
+/// this often once at least this many pieces burn together, and the win's zoom this many frames
+/// after the win.
+constexpr double kStartShotSeconds = 3, kBlazeLookSeconds = 0.5;
+constexpr size_t kFewestBurningForBlaze = 3;
+constexpr int kFramesToWinZoom = 60;
+/// A boost is pictured this many frames after its button is pressed, once it is under way.
+constexpr int kFramesToBoostShot = 40;
+
 std::string Quoted(std::string text) { return JSONNode::MakeString(std::move(text))->ToString(); }
 
 bool Standing(const Ref<game::Destructible>& destructible) {
@@ -99,6 +108,15 @@ Bot::~Bot() {
     levels->startLevelLoadingEvent.RemoveAll(this);
     levels->levelLoadedEvent.RemoveAll(this);
   }
+}
+
+size_t Bot::BurningCount() const {
+  Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>();
+  Ref<game::MapManager> map = levels ? levels->CurrentMapManager() : nullptr;
+  if (!map) return 0;
+  return static_cast<size_t>(std::ranges::count_if(map->Destructibles(), [](const auto& piece) {
+    return piece && piece->State() == game::Destructible::DESTRUCTIBLE_STATE::BURNING;
+  }));
 }
 
 int Bot::CurrentState() const {
@@ -299,6 +317,8 @@ void Bot::BuyBoosts() {
     // The finger leaves the ground for the button, and steering takes it back after.
     Release();
     Tap(*at);
+    boostShown = row;
+    framesToBoostShot = kFramesToBoostShot;
     return;
   }
 }
@@ -363,18 +383,39 @@ CityReport Bot::PlayCity() {
 
     const double start = engine.Time().Time();
     std::optional<double> wonAt;
-    double nextShot = start + 10;
+    int framesSinceWon = 0;
+    double nextShot = start + 10, nextBlazeLook = start;
+    framesToBoostShot = 0;
+    bool startShot = false;
+    size_t mostBurning = kFewestBurningForBlaze - 1;
     while (CurrentState() == GameStates::InGame &&
            engine.Time().Time() - start < options.maxSeconds && !engine.QuitRequested()) {
       if (!options.idle) Steer();
       if (!options.idle && options.shop) BuyBoosts();
       step();
+      const double now = engine.Time().Time();
       if (!wonAt && GameFlow::Instance()->GetBool(GameFlowParameters::HasWon)) {
-        wonAt = engine.Time().Time();
+        wonAt = now;
         shot(prefix + "win");
+      } else if (wonAt && ++framesSinceWon == kFramesToWinZoom) {
+        shot(prefix + "win_zoom");
       }
-      if (engine.Time().Time() >= nextShot) {
-        shot(fmt::format("{}play_{:03.0f}s", prefix, engine.Time().Time() - start));
+      if (!startShot && now - start >= kStartShotSeconds) {
+        startShot = true;
+        shot(prefix + "start");
+      }
+      // The fullest blaze so far, pictured again whenever more burn at once than before.
+      if (!wonAt && now >= nextBlazeLook) {
+        nextBlazeLook = now + kBlazeLookSeconds;
+        if (const size_t burning = BurningCount(); burning > mostBurning) {
+          mostBurning = burning;
+          shot(prefix + "blaze");
+        }
+      }
+      if (framesToBoostShot > 0 && --framesToBoostShot == 0)
+        shot(fmt::format("{}boost_{}", prefix, boostShown));
+      if (now >= nextShot) {
+        shot(fmt::format("{}play_{:03.0f}s", prefix, now - start));
         nextShot += 10;
       }
     }

@@ -81,6 +81,8 @@ class Bot {
   /// Waits for the results' buttons and presses the one that moves on to the next city.
   void LeaveResults(const std::string& prefix);
   int CurrentState() const;
+  /// How many of the current city's pieces burn now.
+  size_t BurningCount() const;
   glm::vec2 ScreenMiddle() const;
   /// The middle of an interface object as drawn on the screen, when it is there.
   std::optional<glm::vec2> WhereDrawn(const char* path) const;
@@ -103,6 +105,8 @@ class Bot {
   float strokePeak = 0;  ///< The most particles that followed it, fading.
   int cityIndex = 0;
   double nextShopLook = 0;  ///< Game time of the next look at the shop.
+  std::string boostShown;   ///< The shop row last pressed, pictured once its boost is under way.
+  int framesToBoostShot = 0;
 };
 
 }  // namespace cf::playtest

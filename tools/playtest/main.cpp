@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/game_start.h"
@@ -27,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kScreenWidth = 540, kScreenHeight = 960;
 /// The wall clock at the start of every run, in Unix milliseconds: runs from one seed match.
 constexpr int64_t kStartMilliseconds = 1'767'000'000'000;
 
@@ -41,7 +43,24 @@ struct Options {
   bool staff = false;
   double maxSeconds = 180;
   std::string shots;
+  std::string screen = "540x960";  ///< Width x height in pixels.
 };
+
+/// A window size written as <width>x<height>, each a whole number of pixels from 1 to 8192.
+std::optional<glm::ivec2> ReadScreenSize(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x')
+    return std::nullopt;
+  if (width < 1 || height < 1 || width > 8192 || height > 8192) return std::nullopt;
+  return glm::ivec2(width, height);
+}
+
+const CLI::Validator kScreenSize(
+    [](std::string& text) -> std::string {
+      return ReadScreenSize(text) ? "" : "expected a size such as 540x960, not " + text;
+    },
+    "WxH");
 
 /// Accepts a number above 0.
 const CLI::Validator kPositive(
@@ -75,6 +94,9 @@ Options ReadOptions(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--shots", options.shots,
                  "Folder for PNGs of each screen and of the play (draws offscreen)");
+  app.add_option("--screen", options.screen, "Size of the screen in pixels")
+      ->check(kScreenSize)
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -103,16 +125,17 @@ class ScratchFolder {
   fs::path path;
 };
 
-/// The screen as drawn, written as <folder>/<name>.png.
-void SaveScreen(const fs::path& folder, const std::string& name, cf::Window& window) {
+/// The screen as drawn, written as <folder>/<name>.png under each of `names`.
+void SaveScreen(const fs::path& folder, const std::vector<std::string>& names, cf::Window& window) {
   const glm::ivec2 size = window.DrawableSize();
   cf::Texture2D pixels(size.x, size.y);
   cf::Graphics::SetActiveTarget(nullptr);
   cf::Graphics::ReadPixels(pixels, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)},
                            0, 0);
   const std::vector<uint8_t> png = pixels.EncodeToPNG();
-  std::ofstream(folder / (name + ".png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  for (const std::string& name : names)
+    std::ofstream(folder / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 int Run(const Options& options) {
@@ -123,12 +146,13 @@ int Run(const Options& options) {
   if (!data.Problem().empty()) fmt::print(stderr, "cinderfall-playtest: {}\n", data.Problem());
 
   // Pictures need a GPU; the offscreen driver gives one with no display.
+  const glm::ivec2 screen = ReadScreenSize(options.screen).value_or(glm::ivec2(540, 960));
   std::unique_ptr<cf::Window> window;
   if (!options.shots.empty()) {
     fs::create_directories(options.shots);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     window = std::make_unique<cf::Window>(
-        cf::WindowOptions{.width = kScreenWidth, .height = kScreenHeight, .hidden = true});
+        cf::WindowOptions{.width = screen.x, .height = screen.y, .hidden = true});
   }
 
   int64_t now = kStartMilliseconds;
@@ -140,8 +164,8 @@ int Run(const Options& options) {
   engineOptions.seed = options.seed;
   engineOptions.wallClock = [&now] { return now; };
   if (window) window->FillDeviceInfo(engineOptions.device);
-  engineOptions.device.screenWidth = window ? window->DrawableSize().x : kScreenWidth;
-  engineOptions.device.screenHeight = window ? window->DrawableSize().y : kScreenHeight;
+  engineOptions.device.screenWidth = window ? window->DrawableSize().x : screen.x;
+  engineOptions.device.screenHeight = window ? window->DrawableSize().y : screen.y;
   engineOptions.device.installMode =
       options.staff ? cf::InstallMode::DeveloperBuild : cf::app::kInstallMode;
 
@@ -153,21 +177,21 @@ int Run(const Options& options) {
   // The software renderer takes a tenth of a second a frame: only the frames asked for are drawn,
   // with the GPU attached for them alone, so that pictures change nothing of the run.
   int frame = 0;
-  std::string wantedShot;
+  std::vector<std::string> wantedShots;  ///< Names for the next frame's picture.
   cf::RenderSystem& render = cf::RenderSystem::Of(engine);
   auto step = [&] {
-    const bool draw = window && !wantedShot.empty();
+    const bool draw = window && !wantedShots.empty();
     if (draw) render.AttachDevice(window->Samples());
     engine.Step(kFrame);
     if (draw) {
-      SaveScreen(options.shots, wantedShot, *window);
+      SaveScreen(options.shots, wantedShots, *window);
       render.DetachDevice();
-      wantedShot.clear();
+      wantedShots.clear();
     }
     ++frame;
     now = kStartMilliseconds + frame * 1000 / 60;
   };
-  auto shot = [&](const std::string& name) { wantedShot = name; };
+  auto shot = [&](const std::string& name) { wantedShots.push_back(name); };
   cf::playtest::Bot bot(engine,
                         {.idle = options.idle,
                          .shop = !options.noShop,

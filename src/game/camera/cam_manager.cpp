@@ -28,6 +28,15 @@ void CamManager::OnAuthor() {
   if (!camZoomer) camZoomer = GetComponent<OrthographicCamZoomer>();
 }
 
+void CamManager::DOInit() { FitViewWidth(); }
+
+void CamManager::FitViewWidth() {
+  cf::Camera* camera = Camera().Get();
+  if (!camera || !cameraData || cameraData->narrowestViewWidth <= 0) return;
+  const float fitting = cameraData->narrowestViewWidth / 2 / camera->Aspect();
+  if (fitting > camera->OrthographicSize()) camera->SetOrthographicSize(fitting);
+}
+
 Ref<cf::Camera> CamManager::Camera() const {
   return screenShaker ? screenShaker->Camera() : nullptr;
 }

@@ -13,7 +13,8 @@ class OrthographicCamZoomer;
 /// The game's one entry for camera feedback: screen shakes by intensity or by parameters, a lock
 /// that mutes them, start and end events for each shake, and the zoom onto an exploding target.
 /// It sits on the city's camera rig beside the screen shaker and the zoomer, so that a lock and a
-/// zoom end with the city's scene.
+/// zoom end with the city's scene. At its start it widens the view of a screen too narrow for the
+/// tuning's narrowest view width.
 class CamManager final : public IOCBehaviour {
  public:
   enum class SHAKE_INTENSITY : int32_t { LIGHT = 0, MEDIUM = 1, STRONG = 2 };
@@ -53,13 +54,15 @@ class CamManager final : public IOCBehaviour {
 
  protected:
   void OnAuthor() override;
-  void DOInit() override {}
+  void DOInit() override;
   void DoDestroy() override {}
 
  private:
   /// Raises the start event, shakes, and waits for the shaker's next end.
   void StartShake(int shakeCount, float strength, float speed);
   void OnShakeEnded();
+  /// Grows the camera's view size until the tuning's narrowest width fits across the screen.
+  void FitViewWidth();
 };
 
 }  // namespace cf

@@ -14,7 +14,10 @@ void CameraData::ShakeValue::Describe(TypeBuilder<ShakeValue>& type) {
 }
 
 void CameraData::Describe(TypeBuilder<CameraData>& type) {
-  type.Named("Game.CameraData").Base<Asset>().Field("shakeValues", &CameraData::shakeValues);
+  type.Named("Game.CameraData")
+      .Base<Asset>()
+      .Field("shakeValues", &CameraData::shakeValues)
+      .Field("narrowestViewWidth", &CameraData::narrowestViewWidth);
 }
 
 const CameraData::ShakeValue& CameraData::GetShakeValue(

@@ -9,7 +9,8 @@ namespace cf {
 
 /// Camera tuning: how strong a screen shake of each intensity is, and how many times it goes
 /// back and forth. The game shakes LIGHT (explosions) and STRONG (eruptions, the explosion
-/// boost), so the asset holds at least those two.
+/// boost), so the asset holds at least those two. On a screen narrower than the view was framed
+/// for, the view widens until `narrowestViewWidth` world units fit across it.
 class CameraData final : public Asset {
  public:
   struct ShakeValue {
@@ -26,6 +27,9 @@ class CameraData final : public Asset {
   const ShakeValue& GetShakeValue(CamManager::SHAKE_INTENSITY intensity) const;
 
   std::vector<ShakeValue> shakeValues;
+  /// World units across that the view always shows, however narrow the screen; 0 keeps the
+  /// camera's own view size.
+  float narrowestViewWidth = 0;
 };
 
 }  // namespace cf

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/asset.h"
+#include "engine/platform/screen.h"
 #include "engine/render/register_types.h"
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
@@ -192,6 +194,21 @@ TEST_F(CameraRigTest, ShakesByIntensityTakeTheFirstTunedEntry) {
   EXPECT_EQ(starts, 4);
   FarthestRigMove(30);
   EXPECT_EQ(ends, 4);
+}
+
+TEST_F(CameraRigTest, ANarrowScreenWidensTheViewUntilTheTunedWidthFits) {
+  // The shipped tuning fits 112.5 world units across; the rig's view size is 100.
+  struct Case {
+    int width, height;
+    float size;
+  };
+  for (const Case& screen : {Case{1080, 2340, 112.5f / 2 * 2340 / 1080}, Case{540, 960, 100},
+                             Case{768, 1024, 100}, Case{1280, 720, 100}}) {
+    Screen::Of(engine).SetSize(screen.width, screen.height);
+    const Ref<CamManager> manager = LoadCity(fmt::format("{}x{}", screen.width, screen.height));
+    EXPECT_NEAR(manager->Camera()->OrthographicSize(), screen.size, 1e-3)
+        << screen.width << "x" << screen.height;
+  }
 }
 
 TEST_F(CameraRigTest, TheShippedTuningHoldsWhatTheGameAsksFor) {
