@@ -273,6 +273,29 @@ TEST_F(ParticleTest, MovedAndSunkCollidersAreFollowed) {
   EXPECT_NEAR(travel(), 10, 0.01f);
 }
 
+TEST_F(ParticleTest, ACollidersPoseFollowsItsParentsAndItsOwnMoves) {
+  Ref<SceneObject> street = world.CreateObject("street");
+  Ref<BoxCollider> wall = Box({5, 0, 0}, {1, 4, 4});
+  wall->GetTransform().SetParent(street->TransformRef());
+  Ref<ParticleSystem> system = System();
+  const auto travel = [&] {
+    const Particle runner = At({0, 0, 0}, {60, 0, 0});  // 1 m a frame
+    system->SetParticles(std::span(&runner, 1));
+    engine.StepFrames(10);
+    return Read(*system).at(0).position.x;
+  };
+  EXPECT_NEAR(travel(), 4.4f, 0.01f);
+  street->GetTransform().SetPosition({3, 0, 0});  // the wall goes with its street
+  EXPECT_NEAR(travel(), 7.4f, 0.01f);
+  street->GetTransform().SetPosition({3, 0, 0});  // set again where it was: still there
+  EXPECT_NEAR(travel(), 7.4f, 0.01f);
+  wall->GetTransform().SetLocalPosition({0, 0, 0});  // then the wall on its own
+  EXPECT_NEAR(travel(), 2.4f, 0.01f);
+  street->GetTransform().SetEulerAngles({0, 90, 0});  // turned off the runner's path
+  wall->GetTransform().SetLocalPosition({5, 0, 0});
+  EXPECT_NEAR(travel(), 10, 0.01f);
+}
+
 TEST_F(ParticleTest, AColliderMovedOntoAParticlePushesItOut) {
   Ref<BoxCollider> wall = Box({0, 0, 20}, {2, 2, 2});
   Ref<ParticleSystem> system = System();
