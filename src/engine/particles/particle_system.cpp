@@ -744,21 +744,24 @@ struct GroundBlock {
   static constexpr size_t kSize = 256;
   // Where each particle arrived, the four ground samples around it, and where it lies between
   // them.
-  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
-  // Each particle's position and velocity after the ground, and what a contact would report:
-  // the ground's normal and the height of the particle on it.
-  float px[kSize], py[kSize], pz[kSize], vx[kSize], vy[kSize], vz[kSize];
+  float x[kSize], y[kSize], z[kSize], vx[kSize], vy[kSize], vz[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  // What a contact would report: the ground's normal and the height of the particle on it.
   float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
   uint32_t touched[kSize];  ///< As wide as the floats, so that the loop packs no bytes.
 };
 
-/// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
-void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
-                size_t count, GroundBlock& block) {
+/// The memory-reading half of the ground's lookup, for `count` particles.
+void ReadGround(const HeightField::Lookup& ground, const float* px, const float* py,
+                const float* pz, const float* vx, const float* vy, const float* vz, size_t count,
+                GroundBlock& block) {
+  std::copy_n(py, count, block.y);
+  std::copy_n(vx, count, block.vx);
+  std::copy_n(vy, count, block.vy);
+  std::copy_n(vz, count, block.vz);
   for (size_t k = 0; k < count; ++k) {
     float h[4];
-    block.x[k] = px[first + k];
-    block.z[k] = pz[first + k];
+    block.x[k] = px[k];
+    block.z[k] = pz[k];
     ground.Corners(block.x[k], block.z[k], h, block.fu[k], block.fv[k]);
     block.h00[k] = h[0];
     block.h10[k] = h[1];
@@ -768,32 +771,33 @@ void ReadGround(const HeightField::Lookup& ground, const float* px, const float*
 }
 
 /// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
-/// velocities, into the block. No branch on whether a particle touches: rolling lava touches
-/// nearly every step, but the ones flying off a slope or bouncing are too mixed in for a guess;
-/// so each particle's new values are worked out and chosen between, several particles at a time.
-/// (Chosen into the block, not stored back where they came from: a store that might leave a value
-/// as it was would be made conditional, and conditional stores keep the loop one at a time.)
-void SettleOnGround(const float* py, const float* vx, const float* vy, const float* vz,
-                    const float* radius, float inverseCell, float bend, float keep, size_t count,
-                    GroundBlock& block) {
+/// velocities. No branch on whether a particle touches: rolling lava touches nearly every step,
+/// but the ones flying off a slope or bouncing are too mixed in for a guess; so each particle's
+/// new values are worked out and chosen between, several particles at a time. Every value is
+/// stored back, chosen or as it was: a store only on touching would keep the loop one particle
+/// at a time. (No array here overlaps another, which lets the compiler take several at once.)
+void SettleOnGround(float* __restrict px, float* __restrict py, float* __restrict pz,
+                    float* __restrict vx, float* __restrict vy, float* __restrict vz,
+                    const float* __restrict radius, float inverseCell, float bend, float keep,
+                    size_t count, GroundBlock& __restrict block) {
   for (size_t k = 0; k < count; ++k) {
     float height;
     glm::vec3 n;
     const bool onGround =
         HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
                                    block.fu[k], block.fv[k], inverseCell, height, n);
-    const float y = py[k], r = radius[k];
+    const float x = block.x[k], y = block.y[k], z = block.z[k], r = radius[k];
     const bool touch = onGround & (y - r < height);
     const float lifted = height + r;
-    block.px[k] = touch ? block.x[k] + n.x * kSkin : block.x[k];
-    block.py[k] = touch ? lifted + n.y * kSkin : y;
-    block.pz[k] = touch ? block.z[k] + n.z * kSkin : block.z[k];
+    px[k] = touch ? x + n.x * kSkin : x;
+    py[k] = touch ? lifted + n.y * kSkin : y;
+    pz[k] = touch ? z + n.z * kSkin : z;
     // Only the speed into the ground is turned back: none is taken from a particle leaving it.
-    const glm::vec3 v(vx[k], vy[k], vz[k]);
+    const glm::vec3 v(block.vx[k], block.vy[k], block.vz[k]);
     const glm::vec3 bent = (v - n * (std::min(glm::dot(v, n), 0.0f) * bend)) * keep;
-    block.vx[k] = touch ? bent.x : v.x;
-    block.vy[k] = touch ? bent.y : v.y;
-    block.vz[k] = touch ? bent.z : v.z;
+    vx[k] = touch ? bent.x : v.x;
+    vy[k] = touch ? bent.y : v.y;
+    vz[k] = touch ? bent.z : v.z;
     block.nx[k] = n.x;
     block.ny[k] = n.y;
     block.nz[k] = n.z;
@@ -820,15 +824,10 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   size_t written = groundEventCount;
   for (size_t first = begin; first < end; first += GroundBlock::kSize) {
     const size_t n = std::min(GroundBlock::kSize, end - first);
-    ReadGround(ground, px, pz, first, n, block);
-    SettleOnGround(py + first, vx + first, vy + first, vz + first, radii.data() + first,
-                   ground.inverseCell, bend, keep, n, block);
-    std::copy_n(block.px, n, px + first);
-    std::copy_n(block.py, n, py + first);
-    std::copy_n(block.pz, n, pz + first);
-    std::copy_n(block.vx, n, vx + first);
-    std::copy_n(block.vy, n, vy + first);
-    std::copy_n(block.vz, n, vz + first);
+    ReadGround(ground, px + first, py + first, pz + first, vx + first, vy + first, vz + first, n,
+               block);
+    SettleOnGround(px + first, py + first, pz + first, vx + first, vy + first, vz + first,
+                   radii.data() + first, ground.inverseCell, bend, keep, n, block);
     if (!record) continue;
     // Each event written, and kept only when its particle touched.
     for (size_t k = 0; k < n; ++k) {
