@@ -747,26 +747,33 @@ struct GroundBlock {
   float x[kSize], y[kSize], z[kSize], vx[kSize], vy[kSize], vz[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
   // What a contact would report: the ground's normal and the height of the particle on it.
   float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
-  uint32_t touched[kSize];  ///< As wide as the floats, so that the loop packs no bytes.
+  // Whether each particle is on the field and touched the ground, and the index of its cell's
+  // low sample. As wide as the floats, so that the loops pack no bytes.
+  uint32_t on[kSize], touched[kSize], at[kSize];
 };
 
-/// The memory-reading half of the ground's lookup, for `count` particles.
+/// Finds the block's particles on the ground and reads the samples around each: first the
+/// arithmetic, several particles at a time, then the reads, which go one at a time. The field
+/// has cells (HasCells): a particle off it reads the first cell, and `on` tells it apart.
 void ReadGround(const HeightField::Lookup& ground, const float* px, const float* py,
                 const float* pz, const float* vx, const float* vy, const float* vz, size_t count,
                 GroundBlock& block) {
+  std::copy_n(px, count, block.x);
   std::copy_n(py, count, block.y);
+  std::copy_n(pz, count, block.z);
   std::copy_n(vx, count, block.vx);
   std::copy_n(vy, count, block.vy);
   std::copy_n(vz, count, block.vz);
+  for (size_t k = 0; k < count; ++k)
+    block.on[k] = ground.Locate(block.x[k], block.z[k], block.at[k], block.fu[k], block.fv[k]);
+  const float* const heights = ground.heights;
+  const size_t columns = static_cast<size_t>(ground.columns);
   for (size_t k = 0; k < count; ++k) {
-    float h[4];
-    block.x[k] = px[k];
-    block.z[k] = pz[k];
-    ground.Corners(block.x[k], block.z[k], h, block.fu[k], block.fv[k]);
-    block.h00[k] = h[0];
-    block.h10[k] = h[1];
-    block.h01[k] = h[2];
-    block.h11[k] = h[3];
+    const float* row = heights + block.at[k];
+    block.h00[k] = row[0];
+    block.h10[k] = row[1];
+    block.h01[k] = row[columns];
+    block.h11[k] = row[columns + 1];
   }
 }
 
@@ -787,7 +794,7 @@ void SettleOnGround(float* __restrict px, float* __restrict py, float* __restric
         HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
                                    block.fu[k], block.fv[k], inverseCell, height, n);
     const float x = block.x[k], y = block.y[k], z = block.z[k], r = radius[k];
-    const bool touch = onGround & (y - r < height);
+    const bool touch = (block.on[k] != 0) & onGround & (y - r < height);
     const float lifted = height + r;
     px[k] = touch ? x + n.x * kSkin : x;
     py[k] = touch ? lifted + n.y * kSkin : y;
@@ -811,6 +818,7 @@ void SettleOnGround(float* __restrict px, float* __restrict py, float* __restric
 void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
                                   size_t begin, size_t end) {
   const HeightField::Lookup ground = look.ground;
+  if (!ground.HasCells()) return;  // no particle can touch it
   const bool record = motion.record && look.groundTarget >= 0;
   const float bend = 1 + motion.bounce, keep = motion.keepTangent;
   float* const px = positions.x.data();

@@ -365,6 +365,19 @@ TEST_F(ParticleTest, ParticlesRollOnTheGroundAndHitItsObject) {
   EXPECT_EQ(target->notifications, 60);
 }
 
+TEST_F(ParticleTest, AGroundWithoutTrianglesHoldsNothingUp) {
+  Ref<SceneObject> object = world.CreateObject("ground");
+  Ref<MeshCollider> ground = object->AddComponent<MeshCollider>();
+  ground->SetGround(true);  // before any mesh is given
+  Ref<ParticleSystem> system = System();
+  system->Main().gravityModifier = 1;
+  const Particle falling = At({0, 0.1f, 0}, {0, 0, 0});
+  system->SetParticles(std::span(&falling, 1));
+  engine.StepFrames(12);
+  EXPECT_LT(Read(*system).at(0).position.y, 0);
+  EXPECT_EQ(system->CollisionEventCount(*object), 0);
+}
+
 TEST_F(ParticleTest, GroundContactsAreReadLikeOthers) {
   Ref<MeshCollider> ground = Ground();
   Ref<BoxCollider> wall = Box({5, 1, 0}, {1, 2, 4});
