@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -744,7 +745,7 @@ struct GroundBlock {
   static constexpr size_t kSize = 256;
   // Where each particle arrived, the four ground samples around it, and where it lies between
   // them.
-  float x[kSize], y[kSize], z[kSize], vx[kSize], vy[kSize], vz[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
   // What a contact would report: the ground's normal and the height of the particle on it.
   float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
   // Whether each particle is on the field and touched the ground, and the index of its cell's
@@ -755,17 +756,13 @@ struct GroundBlock {
 /// Finds the block's particles on the ground and reads the samples around each: first the
 /// arithmetic, several particles at a time, then the reads, which go one at a time. The field
 /// has cells (HasCells): a particle off it reads the first cell, and `on` tells it apart.
-void ReadGround(const HeightField::Lookup& ground, const float* px, const float* py,
-                const float* pz, const float* vx, const float* vy, const float* vz, size_t count,
+void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t count,
                 GroundBlock& block) {
-  std::copy_n(px, count, block.x);
-  std::copy_n(py, count, block.y);
-  std::copy_n(pz, count, block.z);
-  std::copy_n(vx, count, block.vx);
-  std::copy_n(vy, count, block.vy);
-  std::copy_n(vz, count, block.vz);
-  for (size_t k = 0; k < count; ++k)
-    block.on[k] = ground.Locate(block.x[k], block.z[k], block.at[k], block.fu[k], block.fv[k]);
+  for (size_t k = 0; k < count; ++k) {
+    block.x[k] = px[k];
+    block.z[k] = pz[k];
+    block.on[k] = ground.Locate(px[k], pz[k], block.at[k], block.fu[k], block.fv[k]);
+  }
   const float* const heights = ground.heights;
   const size_t columns = static_cast<size_t>(ground.columns);
   for (size_t k = 0; k < count; ++k) {
@@ -775,6 +772,15 @@ void ReadGround(const HeightField::Lookup& ground, const float* px, const float*
     block.h01[k] = row[columns];
     block.h11[k] = row[columns + 1];
   }
+}
+
+/// `a` where `pick` holds, else `b`, chosen through the bits: so the compiler takes storing it
+/// for the store of a new value, where a plain choice with the old value would become a store
+/// left out, which keeps a loop one element at a time.
+inline float Choose(bool pick, float a, float b) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(pick);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) |
+                              (std::bit_cast<uint32_t>(b) & ~mask));
 }
 
 /// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
@@ -793,18 +799,18 @@ void SettleOnGround(float* __restrict px, float* __restrict py, float* __restric
     const bool onGround =
         HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
                                    block.fu[k], block.fv[k], inverseCell, height, n);
-    const float x = block.x[k], y = block.y[k], z = block.z[k], r = radius[k];
+    const float x = px[k], y = py[k], z = pz[k], r = radius[k];
     const bool touch = (block.on[k] != 0) & onGround & (y - r < height);
     const float lifted = height + r;
-    px[k] = touch ? x + n.x * kSkin : x;
-    py[k] = touch ? lifted + n.y * kSkin : y;
-    pz[k] = touch ? z + n.z * kSkin : z;
+    px[k] = Choose(touch, x + n.x * kSkin, x);
+    py[k] = Choose(touch, lifted + n.y * kSkin, y);
+    pz[k] = Choose(touch, z + n.z * kSkin, z);
     // Only the speed into the ground is turned back: none is taken from a particle leaving it.
-    const glm::vec3 v(block.vx[k], block.vy[k], block.vz[k]);
+    const glm::vec3 v(vx[k], vy[k], vz[k]);
     const glm::vec3 bent = (v - n * (std::min(glm::dot(v, n), 0.0f) * bend)) * keep;
-    vx[k] = touch ? bent.x : v.x;
-    vy[k] = touch ? bent.y : v.y;
-    vz[k] = touch ? bent.z : v.z;
+    vx[k] = Choose(touch, bent.x, v.x);
+    vy[k] = Choose(touch, bent.y, v.y);
+    vz[k] = Choose(touch, bent.z, v.z);
     block.nx[k] = n.x;
     block.ny[k] = n.y;
     block.nz[k] = n.z;
@@ -832,8 +838,7 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   size_t written = groundEventCount;
   for (size_t first = begin; first < end; first += GroundBlock::kSize) {
     const size_t n = std::min(GroundBlock::kSize, end - first);
-    ReadGround(ground, px + first, py + first, pz + first, vx + first, vy + first, vz + first, n,
-               block);
+    ReadGround(ground, px + first, pz + first, n, block);
     SettleOnGround(px + first, py + first, pz + first, vx + first, vy + first, vz + first,
                    radii.data() + first, ground.inverseCell, bend, keep, n, block);
     if (!record) continue;
