@@ -509,7 +509,11 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
     // for each of them and one with a ground for each particle.
     if (near.size() < count) near.resize(count);
     if (events.size() < 2 * count) events.resize(2 * count);
-    if (groundEvents.size() < count) groundEvents.resize(count);
+    // The contacts with the first ground, by particle: the passes that write only the ones that
+    // touch find the others clear.
+    groundPoints.Resize(count);
+    groundNormals.Resize(count);
+    onGround.assign(count, 0);
     if (m.mayDieOnContact) contacts.assign(count, 0);
     eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
     groundTarget = probe.groundTarget;
@@ -702,7 +706,6 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data() + groundEventCount;
   for (size_t i = first; i < end; ++i) {
     glm::vec3 p(px[i], py[i], pz[i]);
     if constexpr (kLocal) p = glm::vec3(m.toWorld * glm::vec4(p, 1));
@@ -720,7 +723,12 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
       vx[i] = v.x;
       vy[i] = v.y;
       vz[i] = v.z;
-      if (record) *out++ = {point, normal, static_cast<uint32_t>(i)};
+      if (record) {
+        groundPoints.Set(i, point);
+        groundNormals.Set(i, normal);
+        onGround[i] = 1;
+        ++groundEventCount;
+      }
     } else if (CollisionGrid::Hit hit;
                probe.moreGrounds && probe.grid->HitGroundFrom(1, p, r, m.mask, hit)) {
       glm::vec3 v = velocities.At(i);
@@ -735,7 +743,6 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
     pz[i] = p.z;
     if (m.mayDieOnContact) ++contacts[i];
   }
-  groundEventCount = static_cast<size_t>(out - groundEvents.data());
 }
 
 namespace {
@@ -743,14 +750,11 @@ namespace {
 /// RestOnGround's particles, a block at a time: the block's scratch stays in the first cache.
 struct GroundBlock {
   static constexpr size_t kSize = 256;
-  // Where each particle arrived, the four ground samples around it, and where it lies between
-  // them.
-  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
-  // What a contact would report: the ground's normal and the height of the particle on it.
-  float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
-  // Whether each particle is on the field and touched the ground, and the index of its cell's
-  // low sample. As wide as the floats, so that the loops pack no bytes.
-  uint32_t on[kSize], touched[kSize], at[kSize];
+  // The four ground samples around each particle, and where it lies between them.
+  float h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  // Whether each particle is on the field, and the index of its cell's low sample. As wide as
+  // the floats, so that the loops pack no bytes.
+  uint32_t on[kSize], at[kSize];
 };
 
 /// Finds the block's particles on the ground and reads the samples around each: first the
@@ -758,11 +762,8 @@ struct GroundBlock {
 /// has cells (HasCells): a particle off it reads the first cell, and `on` tells it apart.
 void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t count,
                 GroundBlock& block) {
-  for (size_t k = 0; k < count; ++k) {
-    block.x[k] = px[k];
-    block.z[k] = pz[k];
+  for (size_t k = 0; k < count; ++k)
     block.on[k] = ground.Locate(px[k], pz[k], block.at[k], block.fu[k], block.fv[k]);
-  }
   const float* const heights = ground.heights;
   const size_t columns = static_cast<size_t>(ground.columns);
   for (size_t k = 0; k < count; ++k) {
@@ -784,15 +785,22 @@ inline float Choose(bool pick, float a, float b) {
 }
 
 /// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
-/// velocities. No branch on whether a particle touches: rolling lava touches nearly every step,
-/// but the ones flying off a slope or bouncing are too mixed in for a guess; so each particle's
-/// new values are worked out and chosen between, several particles at a time. Every value is
-/// stored back, chosen or as it was: a store only on touching would keep the loop one particle
-/// at a time. (No array here overlaps another, which lets the compiler take several at once.)
-void SettleOnGround(float* __restrict px, float* __restrict py, float* __restrict pz,
-                    float* __restrict vx, float* __restrict vy, float* __restrict vz,
-                    const float* __restrict radius, float inverseCell, float bend, float keep,
-                    size_t count, GroundBlock& __restrict block) {
+/// velocities, and writes each one's contact (point, normal and whether it touched); returns how
+/// many touched. No branch on whether a particle touches: rolling lava touches nearly every
+/// step, but the ones flying off a slope or bouncing are too mixed in for a guess; so each
+/// particle's new values are worked out and chosen between, several particles at a time. Every
+/// value is stored back, chosen or as it was: a store only on touching would keep the loop one
+/// particle at a time. (No array here overlaps another, which lets the compiler take several at
+/// once.)
+size_t SettleOnGround(float* __restrict px, float* __restrict py, float* __restrict pz,
+                      float* __restrict vx, float* __restrict vy, float* __restrict vz,
+                      const float* __restrict radius, float inverseCell, float bend, float keep,
+                      size_t count, GroundBlock& __restrict block,
+                      float* __restrict pointX, float* __restrict pointY,
+                      float* __restrict pointZ, float* __restrict normalX,
+                      float* __restrict normalY, float* __restrict normalZ,
+                      uint32_t* __restrict touched) {
+  uint32_t touching = 0;
   for (size_t k = 0; k < count; ++k) {
     float height;
     glm::vec3 n;
@@ -811,12 +819,16 @@ void SettleOnGround(float* __restrict px, float* __restrict py, float* __restric
     vx[k] = Choose(touch, bent.x, v.x);
     vy[k] = Choose(touch, bent.y, v.y);
     vz[k] = Choose(touch, bent.z, v.z);
-    block.nx[k] = n.x;
-    block.ny[k] = n.y;
-    block.nz[k] = n.z;
-    block.lifted[k] = lifted;
-    block.touched[k] = touch ? 1 : 0;
+    pointX[k] = x;
+    pointY[k] = lifted;
+    pointZ[k] = z;
+    normalX[k] = n.x;
+    normalY[k] = n.y;
+    normalZ[k] = n.z;
+    touched[k] = touch ? 1 : 0;
+    touching += touched[k];
   }
+  return touching;
 }
 
 }  // namespace
@@ -834,23 +846,19 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   GroundBlock block;
-  GroundEvent* const out = groundEvents.data();
-  size_t written = groundEventCount;
+  size_t touching = 0;
   for (size_t first = begin; first < end; first += GroundBlock::kSize) {
     const size_t n = std::min(GroundBlock::kSize, end - first);
     ReadGround(ground, px + first, pz + first, n, block);
-    SettleOnGround(px + first, py + first, pz + first, vx + first, vy + first, vz + first,
-                   radii.data() + first, ground.inverseCell, bend, keep, n, block);
-    if (!record) continue;
-    // Each event written, and kept only when its particle touched.
-    for (size_t k = 0; k < n; ++k) {
-      out[written] = {{block.x[k], block.lifted[k], block.z[k]},
-                      {block.nx[k], block.ny[k], block.nz[k]},
-                      static_cast<uint32_t>(first + k)};
-      written += block.touched[k];
-    }
+    touching += SettleOnGround(
+        px + first, py + first, pz + first, vx + first, vy + first, vz + first,
+        radii.data() + first, ground.inverseCell, bend, keep, n, block,
+        groundPoints.x.data() + first, groundPoints.y.data() + first,
+        groundPoints.z.data() + first, groundNormals.x.data() + first,
+        groundNormals.y.data() + first, groundNormals.z.data() + first, onGround.data() + first);
   }
-  groundEventCount = written;
+  // Written either way, and read only when recorded.
+  if (record) groundEventCount += touching;
 }
 
 void ParticleSystem::KillByContacts(const FrameMotion& m) {
@@ -917,10 +925,9 @@ int ParticleSystem::GetCollisionEvents(const SceneObject& other,
   }
   if (!entry->ground) return static_cast<int>(written);
   const Ref<Collider>& ground = world.ColliderOf(-1);
-  for (size_t g = 0; g < groundEventCount && written < out.size(); ++g) {
-    const GroundEvent& event = groundEvents[g];
-    out[written++] = {event.point, event.normal, eventTurn * arriving.At(event.particle), ground};
-  }
+  for (size_t i = 0; i < onGround.size() && written < out.size(); ++i)
+    if (onGround[i] != 0)
+      out[written++] = {groundPoints.At(i), groundNormals.At(i), eventTurn * arriving.At(i), ground};
   return static_cast<int>(written);
 }
 
