@@ -505,9 +505,9 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   radii.resize(count);
   const CollisionGrid::Probe probe = grid.MakeProbe();
   if (m.collide) {
-    // Room for every particle in the list of those near shapes, for one contact with a shape
-    // for each of them and one with a ground for each particle.
-    if (near.size() < count) near.resize(count);
+    // Room for a block's particles in the list of those near shapes, and for one contact with a
+    // shape for each particle.
+    if (near.size() < kBlock) near.resize(kBlock);
     if (events.size() < 2 * count) events.resize(2 * count);
     // The contacts with the first ground, by particle: the passes that write only the ones that
     // touch find the others clear.
@@ -518,7 +518,6 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
     eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
     groundTarget = probe.groundTarget;
   }
-  nearCount = 0;
   // A block of particles at a time through every pass, so that what one pass leaves the next
   // finds in the cache, rather than each pass streaming all the particles in again. The blocks
   // go in order, and each pass keeps the particles' order in it: the contacts come out as one
@@ -533,10 +532,11 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
       Displace(m.seconds, first, end);
       continue;
     }
-    const size_t listed = nearCount;
+    // The block's own list, met before the next block's is made: it stays in the first cache.
+    nearCount = 0;
     FindNearShapes<kLocal>(m, probe, first, end);
     Displace(m.seconds, first, end);
-    MeetShapes<kLocal>(m, probe, listed);
+    MeetShapes<kLocal>(m, probe);
     MeetGround<kLocal>(m, probe, first, end);
   }
   if (m.collide && m.mayDieOnContact) KillByContacts(m);
@@ -654,13 +654,12 @@ void ParticleSystem::Displace(float seconds, size_t first, size_t end) {
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe,
-                                size_t listed) {
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe) {
   const FrameMotion m = motion;
   const CollisionGrid& grid = *probe.grid;
   // So many entries ahead, each one's shape numbers are fetched while others are tested.
   constexpr size_t kLookAhead = 8;
-  for (size_t k = listed; k < nearCount; ++k) {
+  for (size_t k = 0; k < nearCount; ++k) {
     if (k + kLookAhead < nearCount) {
       const glm::vec3 ahead = near[k + kLookAhead].from;
       probe.clear.Prefetch(ahead.x, ahead.z);

@@ -187,9 +187,9 @@ class ParticleSystem final : public Component {
                       size_t end);
   /// Moves the particles by their motion for the step.
   void Displace(float seconds, size_t first, size_t end);
-  /// The particles listed from `listed` on against the boxes and balls.
+  /// The particles listed near shapes against the boxes and balls.
   template <bool kLocal>
-  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t listed);
+  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe);
   /// The particles against the ground under where they now are.
   template <bool kLocal>
   void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t first,
@@ -248,7 +248,7 @@ class ParticleSystem final : public Component {
   Coordinates arriving;            ///< Each particle's motion, before a contact bent it.
   std::vector<float> radii;        ///< Each particle's radius for contacts.
   std::vector<uint8_t> contacts;   ///< Each particle's contacts, where one may kill.
-  std::vector<NearParticle> near;  ///< The first nearCount are this step's.
+  std::vector<NearParticle> near;  ///< The first nearCount are this block's.
   size_t nearCount = 0;
 
   // This frame's contacts: the first eventCount of events, linked by object, and
