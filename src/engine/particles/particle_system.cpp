@@ -506,7 +506,7 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   const CollisionGrid::Probe probe = grid.MakeProbe();
   if (m.collide) {
     // Room for a block's particles in the list of those near shapes, and for one contact with a
-    // shape for each particle.
+    // shape and one with a ground past the first for each particle.
     if (near.size() < kBlock) near.resize(kBlock);
     if (events.size() < 2 * count) events.resize(2 * count);
     // The contacts with the first ground, by particle: the passes that write only the ones that
@@ -794,9 +794,8 @@ inline float Choose(bool pick, float a, float b) {
 size_t SettleOnGround(float* __restrict px, float* __restrict py, float* __restrict pz,
                       float* __restrict vx, float* __restrict vy, float* __restrict vz,
                       const float* __restrict radius, float inverseCell, float bend, float keep,
-                      size_t count, GroundBlock& __restrict block,
-                      float* __restrict pointX, float* __restrict pointY,
-                      float* __restrict pointZ, float* __restrict normalX,
+                      size_t count, GroundBlock& __restrict block, float* __restrict pointX,
+                      float* __restrict pointY, float* __restrict pointZ, float* __restrict normalX,
                       float* __restrict normalY, float* __restrict normalZ,
                       uint32_t* __restrict touched) {
   uint32_t touching = 0;
@@ -849,12 +848,12 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   for (size_t first = begin; first < end; first += GroundBlock::kSize) {
     const size_t n = std::min(GroundBlock::kSize, end - first);
     ReadGround(ground, px + first, pz + first, n, block);
-    touching += SettleOnGround(
-        px + first, py + first, pz + first, vx + first, vy + first, vz + first,
-        radii.data() + first, ground.inverseCell, bend, keep, n, block,
-        groundPoints.x.data() + first, groundPoints.y.data() + first,
-        groundPoints.z.data() + first, groundNormals.x.data() + first,
-        groundNormals.y.data() + first, groundNormals.z.data() + first, onGround.data() + first);
+    touching += SettleOnGround(px + first, py + first, pz + first, vx + first, vy + first,
+                               vz + first, radii.data() + first, ground.inverseCell, bend, keep, n,
+                               block, groundPoints.x.data() + first, groundPoints.y.data() + first,
+                               groundPoints.z.data() + first, groundNormals.x.data() + first,
+                               groundNormals.y.data() + first, groundNormals.z.data() + first,
+                               onGround.data() + first);
   }
   // Written either way, and read only when recorded.
   if (record) groundEventCount += touching;
@@ -926,7 +925,8 @@ int ParticleSystem::GetCollisionEvents(const SceneObject& other,
   const Ref<Collider>& ground = world.ColliderOf(-1);
   for (size_t i = 0; i < onGround.size() && written < out.size(); ++i)
     if (onGround[i] != 0)
-      out[written++] = {groundPoints.At(i), groundNormals.At(i), eventTurn * arriving.At(i), ground};
+      out[written++] = {groundPoints.At(i), groundNormals.At(i), eventTurn * arriving.At(i),
+                        ground};
   return static_cast<int>(written);
 }
 

@@ -97,11 +97,11 @@ void ParticleWorld::Gather() {
     if (!collider) continue;
     Tracked entry;
     entry.collider = ref;
+    const Transform& transform = collider->GetTransform();
     entry.places[0] = collider;
     entry.places[1] = &collider->Owner();
     // Just past the transform's pose lies its count of changes, which each step reads.
-    entry.places[2] = &collider->GetTransform().LocalToWorld() + 1;
-    const Transform& transform = collider->GetTransform();
+    entry.places[2] = &transform.LocalToWorld() + 1;
     entry.owner = collider->Owner().Id();
     entry.transform = transform.Id();
     entry.pose = transform.LocalToWorld();
