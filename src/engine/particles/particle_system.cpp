@@ -510,10 +510,12 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
     if (near.size() < kBlock) near.resize(kBlock);
     if (events.size() < 2 * count) events.resize(2 * count);
     // The contacts with the first ground, by particle: the passes that write only the ones that
-    // touch find the others clear.
+    // touch find the others clear. (Resized, not assigned: a system that emits grows by a few
+    // particles a frame, and assign would make room for just those every frame.)
     groundPoints.Resize(count);
     groundNormals.Resize(count);
-    onGround.assign(count, 0);
+    onGround.resize(count);
+    std::fill(onGround.begin(), onGround.end(), 0);
     if (m.mayDieOnContact) contacts.assign(count, 0);
     eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
     groundTarget = probe.groundTarget;

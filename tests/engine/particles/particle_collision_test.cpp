@@ -383,25 +383,39 @@ TEST_F(ParticleTest, GroundContactsAreReadLikeOthers) {
   Ref<BoxCollider> wall = Box({5, 1, 0}, {1, 2, 4});
   Ref<ParticleSystem> system = System();
   system->Main().gravityModifier = 1;
-  const Particle particles[] = {At({0, 0.1f, 0}, {3, 0, 0}), At({4.3f, 0.5f, 0}, {60, 0, 0}),
-                                At({-2, 0.1f, 1}, {0, 0, -3})};
-  system->SetParticles(particles);
-  engine.StepFrames(1);
-  const float fall = -9.81f / 60;  // the velocity gravity adds in a frame
-  ParticleCollisionEvent events[4];
-  ASSERT_EQ(system->CollisionEventCount(ground->Owner()), 2);
-  ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 2);
-  for (const ParticleCollisionEvent& event : std::span(events, 2)) {
-    EXPECT_EQ(event.collider, Ref<Collider>(ground));
-    EXPECT_NEAR(event.normal.y, 1, 1e-5f);
-    EXPECT_NEAR(event.intersection.y, 0.1f, 1e-4f);  // on the ground by its radius
-    EXPECT_NEAR(event.velocity.y, fall, 1e-3f);
+  // Contacts that may cost lifetime take the step's general way over the ground.
+  for (const float lifetimeLoss : {0.0f, 1e-4f}) {
+    SCOPED_TRACE(lifetimeLoss);
+    system->Collision().lifetimeLoss = lifetimeLoss;
+    const Particle particles[] = {At({0, 0.1f, 0}, {3, 0, 0}), At({4.3f, 0.5f, 0}, {60, 0, 0}),
+                                  At({-2, 0.1f, 1}, {0, 0, -3})};
+    system->SetParticles(particles);
+    engine.StepFrames(1);
+    const float fall = -9.81f / 60;  // the velocity gravity adds in a frame
+    ParticleCollisionEvent events[4];
+    ASSERT_EQ(system->CollisionEventCount(ground->Owner()), 2);
+    ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 2);
+    for (const ParticleCollisionEvent& event : std::span(events, 2)) {
+      EXPECT_EQ(event.collider, Ref<Collider>(ground));
+      EXPECT_NEAR(event.normal.y, 1, 1e-5f);
+      EXPECT_NEAR(event.intersection.y, 0.1f, 1e-4f);  // on the ground by its radius
+      EXPECT_NEAR(event.velocity.y, fall, 1e-3f);
+    }
+    EXPECT_NEAR(events[0].velocity.x, 3, 1e-4f);
+    EXPECT_NEAR(events[1].velocity.z, -3, 1e-4f);
+    ASSERT_EQ(system->GetCollisionEvents(wall->Owner(), events), 1);
+    EXPECT_EQ(events[0].collider, Ref<Collider>(wall));
+    EXPECT_NEAR(events[0].normal.x, -1, 1e-5f);
+
+    // The next frame holds its own contacts only: those two fly now, and another rolls.
+    const Particle next[] = {At({0, 5, 0}, {3, 0, 0}), At({-3, 0.1f, -1}, {2, 0, 0}),
+                             At({-2, 5, 1}, {0, 0, -3})};
+    system->SetParticles(next);
+    engine.StepFrames(1);
+    ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 1);
+    EXPECT_NEAR(events[0].intersection.x, -3 + 2.0f / 60, 1e-4f);
+    EXPECT_NEAR(events[0].velocity.x, 2, 1e-4f);
   }
-  EXPECT_NEAR(events[0].velocity.x, 3, 1e-4f);
-  EXPECT_NEAR(events[1].velocity.z, -3, 1e-4f);
-  ASSERT_EQ(system->GetCollisionEvents(wall->Owner(), events), 1);
-  EXPECT_EQ(events[0].collider, Ref<Collider>(wall));
-  EXPECT_NEAR(events[0].normal.x, -1, 1e-5f);
 }
 
 }  // namespace
