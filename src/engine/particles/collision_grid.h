@@ -148,12 +148,17 @@ class CollisionGrid {
 
 namespace detail {
 
+/// The size of each coordinate. glm's abs picks between x and -x, which compiles to a branch on
+/// each sign, and the signs of a particle's offsets from a box are too mixed to guess; this one
+/// clears the sign bits. (They differ only on -0, which no comparison tells from 0.)
+inline glm::vec3 Abs(glm::vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
 /// Whether the segment p + t d, t in [0, 1], stays farther off one of the faces of a box of half
 /// sizes `half` (centred on the origin, its faces on the axes) than it reaches along that face's
 /// axis: then it cannot meet the box. The usual answer for a particle that rolls near a
 /// building, found without the slabs' divisions and branches.
 inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
-  const glm::vec3 apart = glm::abs(p) - half - glm::abs(d);
+  const glm::vec3 apart = Abs(p) - half - Abs(d);
   return (apart.x > 0) | (apart.y > 0) | (apart.z > 0);
 }
 
@@ -164,7 +169,7 @@ inline bool SegmentMissesBox(glm::vec3 p, glm::vec3 d, glm::vec3 half) {
 [[gnu::noinline]] inline bool SegmentBox(glm::vec3 p, glm::vec3 d, glm::vec3 half, float& t,
                                          glm::vec3& normal, float& depth) {
   if (SegmentMissesBox(p, d, half)) return false;
-  const glm::vec3 inside = half - glm::abs(p);
+  const glm::vec3 inside = half - Abs(p);
   if (inside.x > 0 && inside.y > 0 && inside.z > 0) {
     const int axis =
         inside.x < inside.y ? (inside.x < inside.z ? 0 : 2) : (inside.y < inside.z ? 1 : 2);

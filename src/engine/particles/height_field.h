@@ -38,26 +38,23 @@ class HeightField {
       if (i >= columns - 1 || j >= rows - 1) return false;
       return Blend(i, j, u - static_cast<float>(i), v - static_cast<float>(j), height, normal);
     }
-    /// The four samples around (x, z), row by row, and where it lies between them: the part of
-    /// a sample that reads memory, apart from the arithmetic of Blend, so that a loop over many
-    /// particles can do the arithmetic several at a time. Off the field, samples with no ground.
-    void Corners(float x, float z, float (&h)[4], float& fu, float& fv) const {
+    /// Where (x, z) lies on the field: the index of the low corner of its cell, and where in the
+    /// cell it lies; false off the field (no cell has it), and then index 0 and fractions 0. The
+    /// arithmetic of a sample apart from its reads, so that a loop over many particles can do it
+    /// several at a time.
+    bool Locate(float x, float z, uint32_t& at, float& fu, float& fv) const {
       const float u = (x - origin.x) * inverseCell, v = (z - origin.y) * inverseCell;
-      if (!(u >= 0 && v >= 0 && u < static_cast<float>(columns - 1) &&
-            v < static_cast<float>(rows - 1))) {
-        h[0] = h[1] = h[2] = h[3] = kNone;
-        fu = fv = 0;
-        return;
-      }
-      const int i = static_cast<int>(u), j = static_cast<int>(v);
-      const float* row = heights + static_cast<size_t>(j) * static_cast<size_t>(columns) + i;
-      h[0] = row[0];
-      h[1] = row[1];
-      h[2] = row[columns];
-      h[3] = row[columns + 1];
-      fu = u - static_cast<float>(i);
-      fv = v - static_cast<float>(j);
+      const bool on = (u >= 0) & (v >= 0) & (u < static_cast<float>(columns - 1)) &
+                      (v < static_cast<float>(rows - 1));
+      const int i = on ? static_cast<int>(u) : 0, j = on ? static_cast<int>(v) : 0;
+      at = static_cast<uint32_t>(j) * static_cast<uint32_t>(columns) + static_cast<uint32_t>(i);
+      fu = on ? u - static_cast<float>(i) : 0;
+      fv = on ? v - static_cast<float>(j) : 0;
+      return on;
     }
+    /// Whether the field has a cell at all: else Locate finds none, and reads at index 0 would
+    /// leave it.
+    bool HasCells() const { return columns >= 2 && rows >= 2; }
 
     /// The height and upward normal between four samples (h00 at the low corner, h10 along X,
     /// h01 along Z) at fractions (fu, fv) of a cell; false where a corner is off the ground.

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -504,16 +505,21 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
   radii.resize(count);
   const CollisionGrid::Probe probe = grid.MakeProbe();
   if (m.collide) {
-    // Room for every particle in the list of those near shapes, for one contact with a shape
-    // for each of them and one with a ground for each particle.
-    if (near.size() < count) near.resize(count);
+    // Room for a block's particles in the list of those near shapes, and for one contact with a
+    // shape and one with a ground past the first for each particle.
+    if (near.size() < kBlock) near.resize(kBlock);
     if (events.size() < 2 * count) events.resize(2 * count);
-    if (groundEvents.size() < count) groundEvents.resize(count);
+    // The contacts with the first ground, by particle: the passes that write only the ones that
+    // touch find the others clear. (Resized, not assigned: a system that emits grows by a few
+    // particles a frame, and assign would make room for just those every frame.)
+    groundPoints.Resize(count);
+    groundNormals.Resize(count);
+    onGround.resize(count);
+    std::fill(onGround.begin(), onGround.end(), 0);
     if (m.mayDieOnContact) contacts.assign(count, 0);
     eventTurn = kLocal ? m.rotation : glm::quat(1, 0, 0, 0);
     groundTarget = probe.groundTarget;
   }
-  nearCount = 0;
   // A block of particles at a time through every pass, so that what one pass leaves the next
   // finds in the cache, rather than each pass streaming all the particles in again. The blocks
   // go in order, and each pass keeps the particles' order in it: the contacts come out as one
@@ -528,10 +534,11 @@ void ParticleSystem::Move(const FrameMotion& motion, const CollisionGrid& grid) 
       Displace(m.seconds, first, end);
       continue;
     }
-    const size_t listed = nearCount;
+    // The block's own list, met before the next block's is made: it stays in the first cache.
+    nearCount = 0;
     FindNearShapes<kLocal>(m, probe, first, end);
     Displace(m.seconds, first, end);
-    MeetShapes<kLocal>(m, probe, listed);
+    MeetShapes<kLocal>(m, probe);
     MeetGround<kLocal>(m, probe, first, end);
   }
   if (m.collide && m.mayDieOnContact) KillByContacts(m);
@@ -649,13 +656,12 @@ void ParticleSystem::Displace(float seconds, size_t first, size_t end) {
 }
 
 template <bool kLocal>
-void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe,
-                                size_t listed) {
+void ParticleSystem::MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe) {
   const FrameMotion m = motion;
   const CollisionGrid& grid = *probe.grid;
   // So many entries ahead, each one's shape numbers are fetched while others are tested.
   constexpr size_t kLookAhead = 8;
-  for (size_t k = listed; k < nearCount; ++k) {
+  for (size_t k = 0; k < nearCount; ++k) {
     if (k + kLookAhead < nearCount) {
       const glm::vec3 ahead = near[k + kLookAhead].from;
       probe.clear.Prefetch(ahead.x, ahead.z);
@@ -701,7 +707,6 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   const float* const radius = radii.data();
-  GroundEvent* out = groundEvents.data() + groundEventCount;
   for (size_t i = first; i < end; ++i) {
     glm::vec3 p(px[i], py[i], pz[i]);
     if constexpr (kLocal) p = glm::vec3(m.toWorld * glm::vec4(p, 1));
@@ -719,7 +724,12 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
       vx[i] = v.x;
       vy[i] = v.y;
       vz[i] = v.z;
-      if (record) *out++ = {point, normal, static_cast<uint32_t>(i)};
+      if (record) {
+        groundPoints.Set(i, point);
+        groundNormals.Set(i, normal);
+        onGround[i] = 1;
+        ++groundEventCount;
+      }
     } else if (CollisionGrid::Hit hit;
                probe.moreGrounds && probe.grid->HitGroundFrom(1, p, r, m.mask, hit)) {
       glm::vec3 v = velocities.At(i);
@@ -734,7 +744,6 @@ void ParticleSystem::MeetGround(const FrameMotion& motion, const CollisionGrid::
     pz[i] = p.z;
     if (m.mayDieOnContact) ++contacts[i];
   }
-  groundEventCount = static_cast<size_t>(out - groundEvents.data());
 }
 
 namespace {
@@ -742,64 +751,84 @@ namespace {
 /// RestOnGround's particles, a block at a time: the block's scratch stays in the first cache.
 struct GroundBlock {
   static constexpr size_t kSize = 256;
-  // Where each particle arrived, the four ground samples around it, and where it lies between
-  // them.
-  float x[kSize], z[kSize], h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
-  // Each particle's position and velocity after the ground, and what a contact would report:
-  // the ground's normal and the height of the particle on it.
-  float px[kSize], py[kSize], pz[kSize], vx[kSize], vy[kSize], vz[kSize];
-  float nx[kSize], ny[kSize], nz[kSize], lifted[kSize];
-  uint32_t touched[kSize];  ///< As wide as the floats, so that the loop packs no bytes.
+  // The four ground samples around each particle, and where it lies between them.
+  float h00[kSize], h10[kSize], h01[kSize], h11[kSize], fu[kSize], fv[kSize];
+  // Whether each particle is on the field, and the index of its cell's low sample. As wide as
+  // the floats, so that the loops pack no bytes.
+  uint32_t on[kSize], at[kSize];
 };
 
-/// The memory-reading half of the ground's lookup, for particles `first` to `first + count`.
-void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t first,
-                size_t count, GroundBlock& block) {
+/// Finds the block's particles on the ground and reads the samples around each: first the
+/// arithmetic, several particles at a time, then the reads, which go one at a time. The field
+/// has cells (HasCells): a particle off it reads the first cell, and `on` tells it apart.
+void ReadGround(const HeightField::Lookup& ground, const float* px, const float* pz, size_t count,
+                GroundBlock& block) {
+  for (size_t k = 0; k < count; ++k)
+    block.on[k] = ground.Locate(px[k], pz[k], block.at[k], block.fu[k], block.fv[k]);
+  const float* const heights = ground.heights;
+  const size_t columns = static_cast<size_t>(ground.columns);
   for (size_t k = 0; k < count; ++k) {
-    float h[4];
-    block.x[k] = px[first + k];
-    block.z[k] = pz[first + k];
-    ground.Corners(block.x[k], block.z[k], h, block.fu[k], block.fv[k]);
-    block.h00[k] = h[0];
-    block.h10[k] = h[1];
-    block.h01[k] = h[2];
-    block.h11[k] = h[3];
+    const float* row = heights + block.at[k];
+    block.h00[k] = row[0];
+    block.h10[k] = row[1];
+    block.h01[k] = row[columns];
+    block.h11[k] = row[columns + 1];
   }
 }
 
+/// `a` where `pick` holds, else `b`, chosen through the bits: so the compiler takes storing it
+/// for the store of a new value, where a plain choice with the old value would become a store
+/// left out, which keeps a loop one element at a time.
+inline float Choose(bool pick, float a, float b) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(pick);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) |
+                              (std::bit_cast<uint32_t>(b) & ~mask));
+}
+
 /// Puts the block's particles that are below the ground back on it, bouncing and rubbing their
-/// velocities, into the block. No branch on whether a particle touches: rolling lava touches
-/// nearly every step, but the ones flying off a slope or bouncing are too mixed in for a guess;
-/// so each particle's new values are worked out and chosen between, several particles at a time.
-/// (Chosen into the block, not stored back where they came from: a store that might leave a value
-/// as it was would be made conditional, and conditional stores keep the loop one at a time.)
-void SettleOnGround(const float* py, const float* vx, const float* vy, const float* vz,
-                    const float* radius, float inverseCell, float bend, float keep, size_t count,
-                    GroundBlock& block) {
+/// velocities, and writes each one's contact (point, normal and whether it touched); returns how
+/// many touched. No branch on whether a particle touches: rolling lava touches nearly every
+/// step, but the ones flying off a slope or bouncing are too mixed in for a guess; so each
+/// particle's new values are worked out and chosen between, several particles at a time. Every
+/// value is stored back, chosen or as it was: a store only on touching would keep the loop one
+/// particle at a time. (No array here overlaps another, which lets the compiler take several at
+/// once.)
+size_t SettleOnGround(float* __restrict px, float* __restrict py, float* __restrict pz,
+                      float* __restrict vx, float* __restrict vy, float* __restrict vz,
+                      const float* __restrict radius, float inverseCell, float bend, float keep,
+                      size_t count, GroundBlock& __restrict block, float* __restrict pointX,
+                      float* __restrict pointY, float* __restrict pointZ, float* __restrict normalX,
+                      float* __restrict normalY, float* __restrict normalZ,
+                      uint32_t* __restrict touched) {
+  uint32_t touching = 0;
   for (size_t k = 0; k < count; ++k) {
     float height;
     glm::vec3 n;
     const bool onGround =
         HeightField::Lookup::Blend(block.h00[k], block.h10[k], block.h01[k], block.h11[k],
                                    block.fu[k], block.fv[k], inverseCell, height, n);
-    const float y = py[k], r = radius[k];
-    const bool touch = onGround & (y - r < height);
+    const float x = px[k], y = py[k], z = pz[k], r = radius[k];
+    const bool touch = (block.on[k] != 0) & onGround & (y - r < height);
     const float lifted = height + r;
-    block.px[k] = touch ? block.x[k] + n.x * kSkin : block.x[k];
-    block.py[k] = touch ? lifted + n.y * kSkin : y;
-    block.pz[k] = touch ? block.z[k] + n.z * kSkin : block.z[k];
+    px[k] = Choose(touch, x + n.x * kSkin, x);
+    py[k] = Choose(touch, lifted + n.y * kSkin, y);
+    pz[k] = Choose(touch, z + n.z * kSkin, z);
     // Only the speed into the ground is turned back: none is taken from a particle leaving it.
     const glm::vec3 v(vx[k], vy[k], vz[k]);
     const glm::vec3 bent = (v - n * (std::min(glm::dot(v, n), 0.0f) * bend)) * keep;
-    block.vx[k] = touch ? bent.x : v.x;
-    block.vy[k] = touch ? bent.y : v.y;
-    block.vz[k] = touch ? bent.z : v.z;
-    block.nx[k] = n.x;
-    block.ny[k] = n.y;
-    block.nz[k] = n.z;
-    block.lifted[k] = lifted;
-    block.touched[k] = touch ? 1 : 0;
+    vx[k] = Choose(touch, bent.x, v.x);
+    vy[k] = Choose(touch, bent.y, v.y);
+    vz[k] = Choose(touch, bent.z, v.z);
+    pointX[k] = x;
+    pointY[k] = lifted;
+    pointZ[k] = z;
+    normalX[k] = n.x;
+    normalY[k] = n.y;
+    normalZ[k] = n.z;
+    touched[k] = touch ? 1 : 0;
+    touching += touched[k];
   }
+  return touching;
 }
 
 }  // namespace
@@ -807,6 +836,7 @@ void SettleOnGround(const float* py, const float* vx, const float* vy, const flo
 void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid::Probe& look,
                                   size_t begin, size_t end) {
   const HeightField::Lookup ground = look.ground;
+  if (!ground.HasCells()) return;  // no particle can touch it
   const bool record = motion.record && look.groundTarget >= 0;
   const float bend = 1 + motion.bounce, keep = motion.keepTangent;
   float* const px = positions.x.data();
@@ -816,29 +846,19 @@ void ParticleSystem::RestOnGround(const FrameMotion& motion, const CollisionGrid
   float* const vy = velocities.y.data();
   float* const vz = velocities.z.data();
   GroundBlock block;
-  GroundEvent* const out = groundEvents.data();
-  size_t written = groundEventCount;
+  size_t touching = 0;
   for (size_t first = begin; first < end; first += GroundBlock::kSize) {
     const size_t n = std::min(GroundBlock::kSize, end - first);
-    ReadGround(ground, px, pz, first, n, block);
-    SettleOnGround(py + first, vx + first, vy + first, vz + first, radii.data() + first,
-                   ground.inverseCell, bend, keep, n, block);
-    std::copy_n(block.px, n, px + first);
-    std::copy_n(block.py, n, py + first);
-    std::copy_n(block.pz, n, pz + first);
-    std::copy_n(block.vx, n, vx + first);
-    std::copy_n(block.vy, n, vy + first);
-    std::copy_n(block.vz, n, vz + first);
-    if (!record) continue;
-    // Each event written, and kept only when its particle touched.
-    for (size_t k = 0; k < n; ++k) {
-      out[written] = {{block.x[k], block.lifted[k], block.z[k]},
-                      {block.nx[k], block.ny[k], block.nz[k]},
-                      static_cast<uint32_t>(first + k)};
-      written += block.touched[k];
-    }
+    ReadGround(ground, px + first, pz + first, n, block);
+    touching += SettleOnGround(px + first, py + first, pz + first, vx + first, vy + first,
+                               vz + first, radii.data() + first, ground.inverseCell, bend, keep, n,
+                               block, groundPoints.x.data() + first, groundPoints.y.data() + first,
+                               groundPoints.z.data() + first, groundNormals.x.data() + first,
+                               groundNormals.y.data() + first, groundNormals.z.data() + first,
+                               onGround.data() + first);
   }
-  groundEventCount = written;
+  // Written either way, and read only when recorded.
+  if (record) groundEventCount += touching;
 }
 
 void ParticleSystem::KillByContacts(const FrameMotion& m) {
@@ -905,10 +925,10 @@ int ParticleSystem::GetCollisionEvents(const SceneObject& other,
   }
   if (!entry->ground) return static_cast<int>(written);
   const Ref<Collider>& ground = world.ColliderOf(-1);
-  for (size_t g = 0; g < groundEventCount && written < out.size(); ++g) {
-    const GroundEvent& event = groundEvents[g];
-    out[written++] = {event.point, event.normal, eventTurn * arriving.At(event.particle), ground};
-  }
+  for (size_t i = 0; i < onGround.size() && written < out.size(); ++i)
+    if (onGround[i] != 0)
+      out[written++] = {groundPoints.At(i), groundNormals.At(i), eventTurn * arriving.At(i),
+                        ground};
   return static_cast<int>(written);
 }
 

@@ -123,13 +123,6 @@ class ParticleSystem final : public Component {
     int target;  ///< As the world numbers them.
     int next;    ///< The next event with the same object, or -1.
   };
-  /// A contact with the first ground, which nearly every rolling particle makes every step: all
-  /// have one object, so they need no links, and the motion on arrival is read from the step's
-  /// own copy by the particle's index.
-  struct GroundEvent {
-    glm::vec3 point, normal;
-    uint32_t particle;  ///< Its index in this step's arriving motion.
-  };
   struct Touched {
     int target;
     ObjectId object;
@@ -194,9 +187,9 @@ class ParticleSystem final : public Component {
                       size_t end);
   /// Moves the particles by their motion for the step.
   void Displace(float seconds, size_t first, size_t end);
-  /// The particles listed from `listed` on against the boxes and balls.
+  /// The particles listed near shapes against the boxes and balls.
   template <bool kLocal>
-  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t listed);
+  void MeetShapes(const FrameMotion& motion, const CollisionGrid::Probe& probe);
   /// The particles against the ground under where they now are.
   template <bool kLocal>
   void MeetGround(const FrameMotion& motion, const CollisionGrid::Probe& probe, size_t first,
@@ -255,14 +248,19 @@ class ParticleSystem final : public Component {
   Coordinates arriving;            ///< Each particle's motion, before a contact bent it.
   std::vector<float> radii;        ///< Each particle's radius for contacts.
   std::vector<uint8_t> contacts;   ///< Each particle's contacts, where one may kill.
-  std::vector<NearParticle> near;  ///< The first nearCount are this step's.
+  std::vector<NearParticle> near;  ///< The first nearCount are this block's.
   size_t nearCount = 0;
 
-  // This frame's contacts: the first eventCount of events, linked by object, and the first
-  // groundEventCount of groundEvents. Both keep their room from frame to frame.
+  // This frame's contacts: the first eventCount of events, linked by object, and
+  // groundEventCount contacts with the first ground. Both keep their room from frame to frame.
   std::vector<RawEvent> events;
   size_t eventCount = 0;
-  std::vector<GroundEvent> groundEvents;
+  // The contacts with the first ground, which nearly every rolling particle makes every step: all
+  // have one object, so they are kept by the particle's index in the step, not listed, and
+  // written for every particle, several at a time. Where the particle touched, the ground's
+  // normal there and whether it did; its motion on arrival is in `arriving`.
+  Coordinates groundPoints, groundNormals;
+  std::vector<uint32_t> onGround;  ///< As wide as the floats, so that the pass packs no bytes.
   size_t groundEventCount = 0;
   int groundTarget = -1;            ///< The first ground's, as the world numbers them.
   glm::quat eventTurn{1, 0, 0, 0};  ///< From the simulation space to the world, for arriving.

@@ -97,11 +97,15 @@ void ParticleWorld::Gather() {
     if (!collider) continue;
     Tracked entry;
     entry.collider = ref;
+    const Transform& transform = collider->GetTransform();
     entry.places[0] = collider;
     entry.places[1] = &collider->Owner();
-    entry.places[2] = &collider->GetTransform().LocalToWorld();
-    entry.pose = collider->GetTransform().LocalToWorld();
-    entry.scale = collider->GetTransform().LossyScale();
+    // Just past the transform's pose lies its count of changes, which each step reads.
+    entry.places[2] = &transform.LocalToWorld() + 1;
+    entry.owner = collider->Owner().Id();
+    entry.transform = transform.Id();
+    entry.pose = transform.LocalToWorld();
+    entry.poseChanges = transform.PoseChanges();
     entry.shapeVersion = collider->ShapeVersion();
     entry.layer = collider->Owner().Layer();
     entry.trigger = collider->IsTrigger();
@@ -134,13 +138,16 @@ void ParticleWorld::Gather() {
   grid.Rebuild();
 }
 
-bool ParticleWorld::Refresh(Tracked& entry) {
-  const Collider* collider = entry.collider.Get();
-  if (!collider) return true;
+bool ParticleWorld::Refresh(const ObjectTable& objects, Tracked& entry) {
+  const auto* collider = static_cast<const Collider*>(objects.Resolve(entry.collider.Id()));
+  const auto* owner = static_cast<const SceneObject*>(objects.Resolve(entry.owner));
+  const auto* transform = static_cast<const Transform*>(objects.Resolve(entry.transform));
+  // Gone, or a transform replaced by another of a special kind: the set is looked at anew.
+  if (!collider || !owner || !transform) return true;
   if (collider->ShapeVersion() != entry.shapeVersion || collider->IsTrigger() != entry.trigger)
     return true;
   if (entry.shape == std::numeric_limits<int>::min()) return false;
-  const int layer = collider->Owner().Layer();
+  const int layer = owner->Layer();
   if (layer != entry.layer) {
     entry.layer = layer;
     if (entry.shape >= 0)
@@ -148,8 +155,10 @@ bool ParticleWorld::Refresh(Tracked& entry) {
     else
       grid.Grounds()[static_cast<size_t>(-1 - entry.shape)].layerBit = LayerBit(layer);
   }
-  const Transform& transform = collider->GetTransform();
-  const glm::mat4& pose = transform.LocalToWorld();
+  // Nearly every collider stands still: its transform's count tells so without its pose.
+  if (transform->PoseChanges() == entry.poseChanges) return false;
+  const glm::mat4& pose = transform->LocalToWorld();
+  entry.poseChanges = transform->PoseChanges();
   if (pose == entry.pose) return false;
   entry.pose = pose;
   if (entry.shape >= 0) {
@@ -168,13 +177,14 @@ void ParticleWorld::FollowColliders() {
     return;
   }
   moved = false;
+  const ObjectTable& objects = engine.Objects();
   // Each collider, its object and its transform lie apart in memory, and nearly all are only
   // looked at: fetching the next few ahead keeps the walk from waiting on each of them.
   constexpr size_t kAhead = 6;
   for (size_t k = 0; k < tracked.size(); ++k) {
     if (k + kAhead < tracked.size())
       for (const void* place : tracked[k + kAhead].places) __builtin_prefetch(place);
-    if (Refresh(tracked[k])) {
+    if (Refresh(objects, tracked[k])) {
       Gather();
       return;
     }

@@ -12,6 +12,7 @@ namespace cf {
 
 class Collider;
 class Component;
+class ObjectTable;
 class ParticleCollisionReceiver;
 class ParticleSystem;
 class TypeInfo;
@@ -58,9 +59,12 @@ class ParticleWorld {
   /// One collider as the grid last saw it.
   struct Tracked {
     Ref<Collider> collider;
+    // The collider's object and transform, looked up in the engine's table directly each step:
+    // the collider alone is not enough to go by, and a Ref to each would look the engine up too.
+    ObjectId owner, transform;
     int shape = -1;  ///< In the grid's shapes, or -1 - index in its grounds.
     glm::mat4 pose{0};
-    glm::vec3 scale{0};
+    uint32_t poseChanges = 0;  ///< The transform's count when the pose was read.
     uint32_t shapeVersion = 0;
     int layer = 0;
     bool trigger = false;
@@ -72,7 +76,7 @@ class ParticleWorld {
   void Add(ParticleSystem& system);
   void Remove(ParticleSystem& system);
   void Gather();
-  bool Refresh(Tracked& tracked);
+  bool Refresh(const ObjectTable& objects, Tracked& tracked);
   void Deliver(ParticleSystem& system);
   ParticleCollisionReceiver* ReceiverOf(Component& component);
 

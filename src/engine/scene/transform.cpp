@@ -20,6 +20,7 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
 void Transform::MarkDirty() {
   if (dirty) return;  // descendants of a dirty transform are dirty already
   dirty = true;
+  ++poseChanges;
   for (const Ref<Transform>& child : children)
     if (child) child->MarkDirty();
 }

@@ -39,6 +39,10 @@ class Transform : public Component {
   glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
   const glm::mat4& LocalToWorld() const;
+  /// Moves on each time the world pose may have changed since LocalToWorld last worked it out
+  /// (this transform's or an ancestor's was set), so that a watcher holding the count it saw
+  /// after reading the pose knows, while it holds, that the pose is still the one read.
+  uint32_t PoseChanges() const { return poseChanges; }
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(glm::vec3 point) const {
     return glm::vec3(LocalToWorld() * glm::vec4(point, 1));
@@ -79,6 +83,7 @@ class Transform : public Component {
   std::vector<Ref<Transform>> children;
   mutable glm::mat4 localToWorld{1};
   mutable bool dirty = true;
+  uint32_t poseChanges = 0;
 };
 
 }  // namespace cf

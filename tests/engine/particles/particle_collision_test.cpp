@@ -273,6 +273,29 @@ TEST_F(ParticleTest, MovedAndSunkCollidersAreFollowed) {
   EXPECT_NEAR(travel(), 10, 0.01f);
 }
 
+TEST_F(ParticleTest, ACollidersPoseFollowsItsParentsAndItsOwnMoves) {
+  Ref<SceneObject> street = world.CreateObject("street");
+  Ref<BoxCollider> wall = Box({5, 0, 0}, {1, 4, 4});
+  wall->GetTransform().SetParent(street->TransformRef());
+  Ref<ParticleSystem> system = System();
+  const auto travel = [&] {
+    const Particle runner = At({0, 0, 0}, {60, 0, 0});  // 1 m a frame
+    system->SetParticles(std::span(&runner, 1));
+    engine.StepFrames(10);
+    return Read(*system).at(0).position.x;
+  };
+  EXPECT_NEAR(travel(), 4.4f, 0.01f);
+  street->GetTransform().SetPosition({3, 0, 0});  // the wall goes with its street
+  EXPECT_NEAR(travel(), 7.4f, 0.01f);
+  street->GetTransform().SetPosition({3, 0, 0});  // set again where it was: still there
+  EXPECT_NEAR(travel(), 7.4f, 0.01f);
+  wall->GetTransform().SetLocalPosition({0, 0, 0});  // then the wall on its own
+  EXPECT_NEAR(travel(), 2.4f, 0.01f);
+  street->GetTransform().SetEulerAngles({0, 90, 0});  // turned off the runner's path
+  wall->GetTransform().SetLocalPosition({5, 0, 0});
+  EXPECT_NEAR(travel(), 10, 0.01f);
+}
+
 TEST_F(ParticleTest, AColliderMovedOntoAParticlePushesItOut) {
   Ref<BoxCollider> wall = Box({0, 0, 20}, {2, 2, 2});
   Ref<ParticleSystem> system = System();
@@ -342,30 +365,57 @@ TEST_F(ParticleTest, ParticlesRollOnTheGroundAndHitItsObject) {
   EXPECT_EQ(target->notifications, 60);
 }
 
+TEST_F(ParticleTest, AGroundWithoutTrianglesHoldsNothingUp) {
+  Ref<SceneObject> object = world.CreateObject("ground");
+  Ref<MeshCollider> ground = object->AddComponent<MeshCollider>();
+  ground->SetGround(true);  // before any mesh is given
+  Ref<ParticleSystem> system = System();
+  system->Main().gravityModifier = 1;
+  const Particle falling = At({0, 0.1f, 0}, {0, 0, 0});
+  system->SetParticles(std::span(&falling, 1));
+  engine.StepFrames(12);
+  EXPECT_LT(Read(*system).at(0).position.y, 0);
+  EXPECT_EQ(system->CollisionEventCount(*object), 0);
+}
+
 TEST_F(ParticleTest, GroundContactsAreReadLikeOthers) {
   Ref<MeshCollider> ground = Ground();
   Ref<BoxCollider> wall = Box({5, 1, 0}, {1, 2, 4});
   Ref<ParticleSystem> system = System();
   system->Main().gravityModifier = 1;
-  const Particle particles[] = {At({0, 0.1f, 0}, {3, 0, 0}), At({4.3f, 0.5f, 0}, {60, 0, 0}),
-                                At({-2, 0.1f, 1}, {0, 0, -3})};
-  system->SetParticles(particles);
-  engine.StepFrames(1);
-  const float fall = -9.81f / 60;  // the velocity gravity adds in a frame
-  ParticleCollisionEvent events[4];
-  ASSERT_EQ(system->CollisionEventCount(ground->Owner()), 2);
-  ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 2);
-  for (const ParticleCollisionEvent& event : std::span(events, 2)) {
-    EXPECT_EQ(event.collider, Ref<Collider>(ground));
-    EXPECT_NEAR(event.normal.y, 1, 1e-5f);
-    EXPECT_NEAR(event.intersection.y, 0.1f, 1e-4f);  // on the ground by its radius
-    EXPECT_NEAR(event.velocity.y, fall, 1e-3f);
+  // Contacts that may cost lifetime take the step's general way over the ground.
+  for (const float lifetimeLoss : {0.0f, 1e-4f}) {
+    SCOPED_TRACE(lifetimeLoss);
+    system->Collision().lifetimeLoss = lifetimeLoss;
+    const Particle particles[] = {At({0, 0.1f, 0}, {3, 0, 0}), At({4.3f, 0.5f, 0}, {60, 0, 0}),
+                                  At({-2, 0.1f, 1}, {0, 0, -3})};
+    system->SetParticles(particles);
+    engine.StepFrames(1);
+    const float fall = -9.81f / 60;  // the velocity gravity adds in a frame
+    ParticleCollisionEvent events[4];
+    ASSERT_EQ(system->CollisionEventCount(ground->Owner()), 2);
+    ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 2);
+    for (const ParticleCollisionEvent& event : std::span(events, 2)) {
+      EXPECT_EQ(event.collider, Ref<Collider>(ground));
+      EXPECT_NEAR(event.normal.y, 1, 1e-5f);
+      EXPECT_NEAR(event.intersection.y, 0.1f, 1e-4f);  // on the ground by its radius
+      EXPECT_NEAR(event.velocity.y, fall, 1e-3f);
+    }
+    EXPECT_NEAR(events[0].velocity.x, 3, 1e-4f);
+    EXPECT_NEAR(events[1].velocity.z, -3, 1e-4f);
+    ASSERT_EQ(system->GetCollisionEvents(wall->Owner(), events), 1);
+    EXPECT_EQ(events[0].collider, Ref<Collider>(wall));
+    EXPECT_NEAR(events[0].normal.x, -1, 1e-5f);
+
+    // The next frame holds its own contacts only: those two fly now, and another rolls.
+    const Particle next[] = {At({0, 5, 0}, {3, 0, 0}), At({-3, 0.1f, -1}, {2, 0, 0}),
+                             At({-2, 5, 1}, {0, 0, -3})};
+    system->SetParticles(next);
+    engine.StepFrames(1);
+    ASSERT_EQ(system->GetCollisionEvents(ground->Owner(), events), 1);
+    EXPECT_NEAR(events[0].intersection.x, -3 + 2.0f / 60, 1e-4f);
+    EXPECT_NEAR(events[0].velocity.x, 2, 1e-4f);
   }
-  EXPECT_NEAR(events[0].velocity.x, 3, 1e-4f);
-  EXPECT_NEAR(events[1].velocity.z, -3, 1e-4f);
-  ASSERT_EQ(system->GetCollisionEvents(wall->Owner(), events), 1);
-  EXPECT_EQ(events[0].collider, Ref<Collider>(wall));
-  EXPECT_NEAR(events[0].normal.x, -1, 1e-5f);
 }
 
 }  // namespace
