@@ -31,7 +31,11 @@ void AnalyticsTimers::Cancel(const void* owner) {
 
 void AnalyticsTimers::Tick() {
   const double now = engine.Time().RealtimeSinceStartup();
-  // Work that is due now runs in order; what it sets waits for a later frame.
+  // Work that is due now runs in order; what it sets waits for a later frame. Most frames have
+  // none due, and take nothing from the heap.
+  if (std::none_of(timers.begin(), timers.end(),
+                   [now](const Timer& timer) { return timer.at <= now; }))
+    return;
   std::vector<Timer> due;
   auto split = std::stable_partition(timers.begin(), timers.end(),
                                      [now](const Timer& timer) { return timer.at > now; });

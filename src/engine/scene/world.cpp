@@ -438,13 +438,17 @@ void World::RunFirstFrames() {
   while (!firstFrames.empty()) {
     due.assign(firstFrames.begin(), firstFrames.end());
     firstFrames.clear();
-    std::stable_sort(due.begin(), due.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      const int orderA = a ? a->Type().ExecutionOrder() : 0;
-      const int orderB = b ? b->Type().ExecutionOrder() : 0;
-      return orderA < orderB;
+    // In execution order, and in the order they were made within one: sorted on both keys,
+    // since a stable sort takes a buffer of its own each time.
+    std::vector<FirstFrameKey>& keys = firstFrameKeys;
+    keys.clear();
+    for (uint32_t index = 0; index < due.size(); ++index)
+      keys.push_back({due[index] ? due[index]->Type().ExecutionOrder() : 0, index});
+    std::sort(keys.begin(), keys.end(), [](const FirstFrameKey& a, const FirstFrameKey& b) {
+      return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
-    for (const Ref<Component>& component : due) {
-      Component* live = component.Get();
+    for (const FirstFrameKey& key : keys) {
+      Component* live = due[key.index].Get();
       if (!live || !live->IsAlive()) continue;
       if (!live->IsActiveAndEnabled()) {
         live->started = false;  // it starts when next enabled

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +216,11 @@ class World {
   CallbackList fixedSteps{Callback::FixedStep};
   std::vector<Ref<Component>> firstFrames;
   std::vector<Ref<Component>> firstFramesDue;  ///< Being run by RunFirstFrames.
+  struct FirstFrameKey {
+    int order;       ///< The type's execution order.
+    uint32_t index;  ///< In firstFramesDue.
+  };
+  std::vector<FirstFrameKey> firstFrameKeys;  ///< The order in which RunFirstFrames runs them.
   std::vector<ObjectId> destroyQueue;
   std::vector<std::function<void()>> pendingOperations;
   int batchDepth = 0;
