@@ -26,7 +26,7 @@ start_game() {
   game=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
   if [[ -z $window ]]; then
-    echo "FAIL: no window appeared"
+    echo "FAIL: no window appeared for $program $*"
     kill "$game" 2>/dev/null
     exit 1
   fi
