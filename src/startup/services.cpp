@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace cf {
 
@@ -13,6 +15,26 @@ struct HostSlot {
 };
 
 Log& Logger() { return Engine::Current().Logger(); }
+
+/// Logs how the start of the service `name` ended. A start still IN_PROGRESS is a fault, for the
+/// reason `inProgress` gives ("is synchronous").
+void LogInit(const std::string& name, ServiceStatus status, std::string_view inProgress) {
+  switch (status) {
+    case ServiceStatus::FAILURE:
+      Logger().Error(
+          fmt::format("[ServicesManager] Service error: Failed to Init service of type {}.", name));
+      break;
+    case ServiceStatus::IN_PROGRESS:
+      Logger().Error(fmt::format(
+          "[ServicesManager] Service error: Service of type {} {}, it should not return "
+          "IN_PROGRESS.",
+          name, inProgress));
+      break;
+    case ServiceStatus::SUCCESS:
+      Logger().Info(fmt::format("[ServicesManager] Service {} Init with success.", name));
+      break;
+  }
+}
 
 /// Where a service type is looked for first: the host's own namespace.
 constexpr std::string_view kHostNamespace = "Drune.";
@@ -176,21 +198,7 @@ void ServicesManager::InitService(size_t index) {
     service->Init();
     return;
   }
-  switch (service->Init()) {
-    case ServiceStatus::FAILURE:
-      Logger().Error(
-          fmt::format("[ServicesManager] Service error: Failed to Init service of type {}.", name));
-      break;
-    case ServiceStatus::IN_PROGRESS:
-      Logger().Error(fmt::format(
-          "[ServicesManager] Service error: Service of type {} is synchronous, it should not "
-          "return IN_PROGRESS.",
-          name));
-      break;
-    case ServiceStatus::SUCCESS:
-      Logger().Info(fmt::format("[ServicesManager] Service {} Init with success.", name));
-      break;
-  }
+  LogInit(name, service->Init(), "is synchronous");
   Next();
 }
 
@@ -199,21 +207,7 @@ void ServicesManager::OnServiceInitialized(IServiceAsync& service, ServiceStatus
   timeoutRoutine.Stop();
   timeoutRoutine = {};
   const std::string& name = services[serviceIndex].type->FullName();
-  switch (status) {
-    case ServiceStatus::FAILURE:
-      Logger().Error(
-          fmt::format("[ServicesManager] Service error: Failed to Init service of type {}.", name));
-      break;
-    case ServiceStatus::IN_PROGRESS:
-      Logger().Error(fmt::format(
-          "[ServicesManager] Service error: Service of type {} is supposed to be initialised, it "
-          "should not return IN_PROGRESS.",
-          name));
-      break;
-    case ServiceStatus::SUCCESS:
-      Logger().Info(fmt::format("[ServicesManager] Service {} Init with success.", name));
-      break;
-  }
+  LogInit(name, status, "is supposed to be initialised");
   Next();
 }
 

@@ -11,25 +11,14 @@ program=$1
 expected=$2
 shot=${3:-}
 
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (install the packages xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
+require_tools xvfb-run Xvfb xdotool import convert
 
 if [[ ${1:-} == --inside ]]; then
   program=$2 expected=$3 shot=$4
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  "$program" --size 540x960 --data-dir "$data" &
-  game=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
-  if [[ -z $window ]]; then
-    echo "FAIL: no window appeared"
-    kill "$game" 2>/dev/null
-    exit 1
-  fi
+  start_game "$program" "" --size 540x960 --data-dir "$data"
   sleep 2.5  # a few frames drawn, even by a build with sanitizers
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" grave
@@ -39,10 +28,7 @@ if [[ ${1:-} == --inside ]]; then
   [[ -n $shot ]] && cp "$picture" "$shot"
   kill "$game"
   wait "$game" 2>/dev/null
-  # The mean brightness of the window's lower half, where the console has no rows: the game's
-  # sky and ground are bright, the console's panel is dark.
-  brightness=$(convert "$picture" -gravity south -crop 100%x40%+0+0 -colorspace gray \
-    -format '%[fx:int(255*mean)]' info:)
+  brightness=$(lower_brightness "$picture")
   if [[ $expected == open ]] && ((brightness > 60)); then
     echo "FAIL: the console did not open (brightness $brightness)"
     exit 1

@@ -13,26 +13,15 @@ set -uo pipefail
 program=$1
 shots=${2:-}
 
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (install the packages xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
+require_tools xvfb-run Xvfb xdotool import convert
 
 if [[ ${1:-} == --inside ]]; then
   program=$2 shots=${3:-}
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   log="$data/game.log"
-  "$program" --size 540x960 --data-dir "$data/player" 2>"$log" &
-  game=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
-  if [[ -z $window ]]; then
-    echo "FAIL: no window appeared"
-    kill "$game" 2>/dev/null
-    exit 1
-  fi
+  start_game "$program" "$log" --size 540x960 --data-dir "$data/player"
   sleep 3  # the city loaded and a few frames drawn, even by a build with sanitizers
 
   fail() {
@@ -75,9 +64,7 @@ if [[ ${1:-} == --inside ]]; then
   xdotool key grave
   sleep 1.5
   shot home
-  # The panel is dark over the lower part of the window, where the game is bright.
-  brightness=$(convert "$data/home.png" -gravity south -crop 100%x40%+0+0 -colorspace gray \
-    -format '%[fx:int(255*mean)]' info:)
+  brightness=$(lower_brightness "$data/home.png")
   ((brightness <= 60)) || fail "the backquote key did not open the console (brightness $brightness)"
 
   enter "Inspect Game Object"

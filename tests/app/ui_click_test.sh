@@ -10,12 +10,8 @@ set -uo pipefail
 program=$1
 shots=${2:-}
 
-for tool in xvfb-run Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (install the packages xvfb and xdotool)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
+require_tools xvfb-run Xvfb xdotool
 if [[ -n $shots ]] && ! command -v import >/dev/null; then
   echo "no screenshots: import (imagemagick) is missing" >&2
   shots=
@@ -26,14 +22,7 @@ if [[ ${1:-} == --inside ]]; then
   program=$2 width=$3 height=$4 shots=${5:-}
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  "$program" --scene ui_sample --size "${width}x${height}" --data-dir "$data" &
-  game=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
-  if [[ -z $window ]]; then
-    echo "FAIL ${width}x${height}: no window appeared"
-    kill "$game" 2>/dev/null
-    exit 1
-  fi
+  start_game "$program" "" --scene ui_sample --size "${width}x${height}" --data-dir "$data"
   sleep 2.5  # a few frames drawn, even by a build with sanitizers
   [[ -n $shots ]] && import -window "$window" "$shots/ui_sample_${width}x${height}.png"
   # The buttons stand in a column centred at 30% of the height from the bottom, in a portrait

@@ -16,18 +16,7 @@
 namespace cf {
 namespace {
 
-template <class T>
-std::optional<std::string> Rejection(const Promise<T>& promise) {
-  std::optional<std::string> message;
-  promise.Catch([&](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-      message = caught.what();
-    }
-  });
-  return message;
-}
+using test::Rejection;
 
 TEST(RequestUrls, PrefixTheRouteWithTheSlugsGiven) {
   using Slug = std::optional<std::string>;

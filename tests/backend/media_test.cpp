@@ -14,19 +14,7 @@
 namespace cf {
 namespace {
 
-/// The message of a promise that has already been rejected, or none.
-template <class T>
-std::optional<std::string> Rejection(const Promise<T>& promise) {
-  std::optional<std::string> message;
-  promise.Catch([&](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-      message = caught.what();
-    }
-  });
-  return message;
-}
+using test::Rejection;
 
 struct MediaTest : test::GameOnDisk {
   Ref<Sprite> Picture(int width, int height) {

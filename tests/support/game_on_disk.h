@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
+#include "engine/core/promise.h"
 #include "engine/scene/world.h"
 #include "persistence/register_types.h"
 #include "support/temp_dir.h"
@@ -83,6 +85,20 @@ class Dravo final : public JSONBasedClass {
   int level = 0;
   std::string listedAs;  ///< The identifier it was made with, if any.
 };
+
+/// The message of a promise that has already been rejected, or none.
+template <class T>
+std::optional<std::string> Rejection(const Promise<T>& promise) {
+  std::optional<std::string> message;
+  promise.Catch([&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+      message = caught.what();
+    }
+  });
+  return message;
+}
 
 inline std::shared_ptr<JSONArray> Array(std::string_view text) {
   return std::dynamic_pointer_cast<JSONArray>(JSONNode::Parse(text));

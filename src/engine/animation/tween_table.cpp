@@ -8,6 +8,7 @@
 
 #include "engine/animation/sequence_timeline.h"
 #include "engine/core/engine.h"
+#include "engine/core/free_slots.h"
 
 namespace cf {
 
@@ -72,14 +73,7 @@ TweenId TweenTable::AddSequence(ObjectId target) {
 }
 
 TweenId TweenTable::Store(std::unique_ptr<TweenRecord> record) {
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(slots, freeSlots);
   record->id = {slot, nextGeneration++};
   const TweenId id = record->id;
   slots[slot] = std::move(record);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -13,18 +12,13 @@
 
 namespace cf {
 
-namespace {
-
-std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
+std::string ReadContentFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
   std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw ContentError(file.generic_string(), {}, "the file cannot be read");
   return std::move(text).str();
 }
-
-}  // namespace
 
 void Asset::Describe(TypeBuilder<Asset>& type) { type.Named("Engine.Asset").Base<Object>(); }
 
@@ -130,9 +124,7 @@ Assets::Assets(Engine& owner)
   AddLoader(".json",
             [](Assets& assets, const std::string&, const std::filesystem::path& file,
                const TypeInfo& wanted) -> std::unique_ptr<Asset> {
-              const std::optional<std::string> text = ReadFileText(file);
-              if (!text) throw ContentError(file.generic_string(), {}, "the file cannot be read");
-              return assets.ReadJSON(*text, file.generic_string(), wanted);
+              return assets.ReadJSON(ReadContentFile(file), file.generic_string(), wanted);
             });
 }
 

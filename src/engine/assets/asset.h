@@ -41,6 +41,10 @@ class Asset : public Object {
 /// "." or ".." part, no backslash and no NUL.
 bool IsAssetPath(std::string_view path);
 
+/// The whole text of the content file `file`. Throws ContentError naming the file when it cannot
+/// be read.
+std::string ReadContentFile(const std::filesystem::path& file);
+
 /// Reads one content file: faults name the file and the place, and references name assets by
 /// path. Loaders of scene objects extend it to resolve object paths too.
 class ContentReader : public ReadContext {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/free_slots.h"
+
 namespace cf {
 
 ObjectTable::ObjectTable(uint64_t firstGeneration) : nextGeneration(firstGeneration) {}
@@ -14,14 +16,7 @@ void ObjectTable::Clear() {
 }
 
 Object& ObjectTable::Adopt(std::unique_ptr<Object> object, const TypeInfo& type) {
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(slots, freeSlots);
   Object& adopted = *object;
   adopted.id = {slot, nextGeneration++};
   adopted.type = &type;

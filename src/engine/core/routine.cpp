@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/free_slots.h"
 
 namespace cf {
 
@@ -79,14 +80,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine) {
   Routine::Handle outer = routine.Release();
   if (!outer) return {};
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(slots, freeSlots);
   auto state = std::make_unique<RoutineState>();
   state->scheduler = this;
   state->outer = state->current = outer;

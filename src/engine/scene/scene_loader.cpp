@@ -3,10 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <optional>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/value_types.h"
@@ -333,15 +330,6 @@ Ref<Object> HierarchyReader::ResolveReference(const JSONNode& name, const TypeIn
   return Ref<Object>(object.Get());
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
-}
-
 }  // namespace
 
 void UseSceneFiles(World& world) {
@@ -358,9 +346,7 @@ void ReadSceneFile(World& world, SceneId scene, const std::string& name) {
   if (file.empty())
     throw ContentError((assets.Folder() / (path + ".json")).generic_string(), {},
                        "no such scene file");
-  const std::optional<std::string> text = ReadFileText(file);
-  if (!text) throw ContentError(file.generic_string(), {}, "the file cannot be read");
-  ReadSceneText(world, scene, *text, file.generic_string());
+  ReadSceneText(world, scene, ReadContentFile(file), file.generic_string());
 }
 
 void ReadSceneText(World& world, SceneId scene, std::string_view text, const std::string& file) {

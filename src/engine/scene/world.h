@@ -177,7 +177,6 @@ class World {
   Ref<SceneObject> NewObject(std::string name, SceneId scene);
   Ref<SceneObject> Copy(const SceneObject& original, Ref<Transform> parent, SceneId scene);
   Ref<Component> NewComponent(SceneObject& object, const TypeInfo& type);
-  void Awaken(Component& component);
   void Activate(Component& component);
   void Deactivate(Component& component);
   void OnHierarchyActiveChanged(SceneObject& object);

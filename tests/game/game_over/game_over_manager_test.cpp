@@ -17,24 +17,13 @@
 namespace cf::game {
 namespace {
 
-constexpr const char* kResident = R"({"objects": [
-  {"name": "Flow", "components": [{"type": "Drune.GameFlow", "graph": "flow/game_flow", "states": [
-    {"state": 1, "onEnable": [{"target": "Managers", "component": "Game.LevelManager", "method": "MainMenu"}]},
-    {"state": 2, "onEnable": [{"target": "Managers", "component": "Game.LevelManager", "method": "StartEruption"}]},
-    {"state": 3, "onEnable": [{"target": "Managers", "component": "Game.GameOverManager", "method": "GameOverCallback"}]}]}]},
-  {"name": "Managers", "components": [
-    {"type": "Game.VolcanoProfileManager"},
-    {"type": "Game.LevelManager", "volcanoLevelDatas": ["cities/town"], "volcanoBiomeDatas": ["biomes/plain"]},
-    {"type": "Game.GameOverManager"}]},
-  {"name": "Wallet", "components": [{"type": "Framework.Data.UpgradeProfile"}]},
-  {"name": "Routines", "components": [{"type": "Framework.Utils.CoroutineHelper"}]}]})";
-
 class WinDetection : public test::LevelGame {
  protected:
   WinDetection() {
     AddBiome("biomes/plain", 3);
     AddCity("cities/town", "town")->winPercentage = 100;
-    scenes["main"] = kResident;
+    scenes["main"] = ResidentText(
+        {}, R"({"name": "Wallet", "components": [{"type": "Framework.Data.UpgradeProfile"}]})");
     // 4000 pieces of weight 1, a hundred of them targets, and 40 extra coins to pay.
     scenes["town"] = "{\"objects\": [" + VolcanoText() + ", " + MapText(4000, 100, 40) + "]}";
     TheWorld().LoadScene("main");

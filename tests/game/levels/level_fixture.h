@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -89,6 +90,24 @@ class LevelGame : public ::testing::Test {
     return Content().Add(std::move(city), std::move(path));
   }
 
+  /// The resident scene as text over the town of the plain: the flow, whose Home, InGame and
+  /// GameOver states call the level manager and the win detection; "Managers" with the profile,
+  /// the level manager, the win detection and `managers` (more components, as text); `objects`
+  /// (more root objects, as text); and the routines' helper.
+  static std::string ResidentText(std::string_view managers = {}, std::string_view objects = {}) {
+    return fmt::format(R"({{"objects": [
+  {{"name": "Flow", "components": [{{"type": "Drune.GameFlow", "graph": "flow/game_flow", "states": [
+    {{"state": 1, "onEnable": [{{"target": "Managers", "component": "Game.LevelManager", "method": "MainMenu"}}]}},
+    {{"state": 2, "onEnable": [{{"target": "Managers", "component": "Game.LevelManager", "method": "StartEruption"}}]}},
+    {{"state": 3, "onEnable": [{{"target": "Managers", "component": "Game.GameOverManager", "method": "GameOverCallback"}}]}}]}}]}},
+  {{"name": "Managers", "components": [
+    {{"type": "Game.VolcanoProfileManager"}},
+    {{"type": "Game.LevelManager", "volcanoLevelDatas": ["cities/town"], "volcanoBiomeDatas": ["biomes/plain"]}},
+    {{"type": "Game.GameOverManager"}}{}{}]}},
+  {}{}{{"name": "Routines", "components": [{{"type": "Framework.Utils.CoroutineHelper"}}]}}]}})",
+                       managers.empty() ? "" : ", ", managers, objects,
+                       objects.empty() ? "" : ", ");
+  }
   /// A city's volcano as scene text (one object), which smokes for as long as a test runs.
   static std::string VolcanoText() {
     return R"({"name": "Volcano", "components": [{"type": "Engine.ParticleSystem"}, )"

@@ -15,24 +15,12 @@
 namespace cf::game {
 namespace {
 
-constexpr const char* kResident = R"({"objects": [
-  {"name": "Flow", "components": [{"type": "Drune.GameFlow", "graph": "flow/game_flow", "states": [
-    {"state": 1, "onEnable": [{"target": "Managers", "component": "Game.LevelManager", "method": "MainMenu"}]},
-    {"state": 2, "onEnable": [{"target": "Managers", "component": "Game.LevelManager", "method": "StartEruption"}]},
-    {"state": 3, "onEnable": [{"target": "Managers", "component": "Game.GameOverManager", "method": "GameOverCallback"}]}]}]},
-  {"name": "Managers", "components": [
-    {"type": "Game.VolcanoProfileManager"},
-    {"type": "Game.LevelManager", "volcanoLevelDatas": ["cities/town"], "volcanoBiomeDatas": ["biomes/plain"]},
-    {"type": "Game.GameOverManager"},
-    {"type": "Game.TapToContinue"}]},
-  {"name": "Routines", "components": [{"type": "Framework.Utils.CoroutineHelper"}]}]})";
-
 class TapThrough : public test::LevelGame {
  protected:
   void Open() {
     AddBiome("biomes/plain", 2);
     AddCity("cities/town", "town");
-    scenes["main"] = kResident;
+    scenes["main"] = ResidentText(R"({"type": "Game.TapToContinue"})");
     scenes["town"] = "{\"objects\": [" + VolcanoText() + ", " + MapText(3, 1) + "]}";
     TheWorld().LoadScene("main");
     levels = TheWorld().FindObjectOfType<LevelManager>();
