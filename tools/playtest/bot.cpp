@@ -354,6 +354,16 @@ void Bot::LeaveResults(const std::string& prefix) {
   StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
 }
 
+void Bot::SkipCity() {
+  EndStroke();
+  Ref<game::LevelManager> levels = World::Of(engine).FindObjectOfType<game::LevelManager>();
+  if (!levels || CurrentState() != GameStates::InGame) return;
+  levelLoaded = false;
+  levels->IncrementLevel();
+  GameFlow::Instance()->SetTrigger(GameFlowParameters::OnCancel);
+  StepUntil([&] { return CurrentState() == GameStates::Home; }, 5);
+}
+
 CityReport Bot::PlayCity() {
   const Log& log = engine.Logger();
   const int64_t errorsBefore = log.ErrorCount(), warningsBefore = log.WarningCount();

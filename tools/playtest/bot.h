@@ -55,6 +55,9 @@ class Bot {
   /// Plays the city that is loading or loaded, from Home to its end; when it was won, moves on
   /// to the next city, as the player does.
   CityReport PlayCity();
+  /// Gives up a city that was not won by the limit and loads the next one, as the development
+  /// panel's next-level button does: a player has no way on from a city not won.
+  void SkipCity();
 
  private:
   /// Steps until `done` holds or `seconds` of game time passed; whether it held.

@@ -1,6 +1,7 @@
 // cinderfall-playtest: the shipped game on a stepped clock with no window, played by a bot
-// through the pointer alone. One JSON line a city on standard output, the log on standard
-// error; exits 0 only when every city was won and nothing logged an error.
+// through the pointer alone; a city not won by the limit is given up for the next one. One
+// JSON line a city on standard output, the log on standard error; exits 0 only when every city
+// was won and nothing logged an error.
 
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -198,12 +199,14 @@ int Run(const Options& options) {
                          .maxSeconds = options.maxSeconds,
                          .frameSeconds = kFrame},
                         step, shot);
+  // Every city asked for is played in turn: one not won is given up at the limit.
   bool allWon = true;
-  for (int city = 0; city < options.levels && allWon; ++city) {
+  for (int city = 0; city < options.levels; ++city) {
     const cf::playtest::CityReport report = bot.PlayCity();
     fmt::print("{}\n", report.ToJsonLine());
     std::fflush(stdout);
-    allWon = report.won;
+    allWon = allWon && report.won;
+    if (!report.won && city + 1 < options.levels) bot.SkipCity();
   }
   // Quitting first counts as losing focus, as it does for the game.
   cf::World::Of(engine).SetFocus(false);

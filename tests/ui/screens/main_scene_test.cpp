@@ -297,7 +297,7 @@ TEST_F(MainScene, ShopRowsSellEachBoostAtItsPrice) {
     const char* title;
     const char* price;
     bool affordable;
-  } rows[] = {{"Earthquake", "Earthquake", "400", false},
+  } rows[] = {{"Earthquake", "Earthquake", "2K", false},
               {"Explosion", "Explosion", "300", false},
               {"LavaFlow", "Lava Flow", "100", true}};
   ASSERT_EQ(Coins(), 100);
@@ -324,7 +324,7 @@ TEST_F(MainScene, ShopRowsSellEachBoostAtItsPrice) {
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(TextOf(std::string(kInGame) + "/Coins/Count"), "0") << "the counter ends on the wallet";
   EXPECT_EQ(TextOf(shop + "LavaFlow/Level/Text"), "lv.2");
-  EXPECT_EQ(TextOf(shop + "LavaFlow/Buy/Label"), "BOOST\n\r200<sprite=1>");
+  EXPECT_EQ(TextOf(shop + "LavaFlow/Buy/Label"), "BOOST\n\r700<sprite=1>");
   EXPECT_TRUE(Object(shop + "LavaFlow/Buy/Cooldown")->IsActiveSelf());
   EXPECT_EQ(TextOf(shop + "LavaFlow/Buy/Cooldown/Seconds"), "4");
   StepSeconds(4.5);
