@@ -33,7 +33,7 @@ float Burn(vec2 world) {
   if (_BurnRect.z <= 0.0 || _BurnRect.w <= 0.0) return 0.0;
   vec2 uv = (world - _BurnRect.xy) * _BurnRect.zw;
   if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) return 0.0;
-  return smoothstep(0.12, 0.9, texture(_BurnMap, uv).r);
+  return smoothstep(0.04, 0.55, texture(_BurnMap, uv).r);
 }
 
 // A steady value in 0 to 1 for each cell of a coarse grid, so the char is not one flat tone.
@@ -49,8 +49,8 @@ void main() {
   if (burn > 0.0) {
     vec3 singed = albedo * vec3(0.5, 0.38, 0.27);
     vec3 charred = _ScorchColor.rgb * (0.75 + 0.5 * Grain(v_WorldPosition.xz));
-    albedo = mix(albedo, singed, smoothstep(0.0, 0.5, burn));
-    albedo = mix(albedo, charred, smoothstep(0.35, 1.0, burn) * _ScorchColor.a);
+    albedo = mix(albedo, singed, smoothstep(0.0, 0.3, burn));
+    albedo = mix(albedo, charred, smoothstep(0.2, 0.85, burn) * _ScorchColor.a);
   }
   cf_FragColor = vec4(albedo * cf_Lighting(normal, v_WorldPosition) + v_Emission, v_Color.a);
 }
