@@ -175,18 +175,23 @@ int Run(const Options& options) {
   cf::app::RegisterLibraries(engine, settings);
   cf::app::LoadFirstScene(engine, cf::app::kFirstScene);
 
-  // The software renderer takes a tenth of a second a frame: only the frames asked for are drawn,
-  // with the GPU attached for them alone, so that pictures change nothing of the run.
+  // The software renderer takes a tenth of a second a frame: only the frames asked for are drawn
+  // whole. The frames between draw only the textures that add up over frames (the lava's burn
+  // marks), so that a picture shows all that the play left behind. Without pictures no GPU is
+  // attached, and nothing is drawn at all.
   int frame = 0;
   std::vector<std::string> wantedShots;  ///< Names for the next frame's picture.
   cf::RenderSystem& render = cf::RenderSystem::Of(engine);
+  if (window) {
+    render.AttachDevice(window->Samples());
+    render.SetDrawsWholeFrames(false);
+  }
   auto step = [&] {
     const bool draw = window && !wantedShots.empty();
-    if (draw) render.AttachDevice(window->Samples());
+    if (window) render.SetDrawsWholeFrames(draw);
     engine.Step(kFrame);
     if (draw) {
       SaveScreen(options.shots, wantedShots, *window);
-      render.DetachDevice();
       wantedShots.clear();
     }
     ++frame;

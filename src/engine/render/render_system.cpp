@@ -68,6 +68,10 @@ void RenderSystem::DrawFrame() {
   std::stable_sort(order.begin(), order.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
     return a->Depth() < b->Depth();
   });
+  if (!drawsWholeFrames) {
+    DrawKeptTargets(order);
+    return;
+  }
   // Without multisampling on the screen, what goes to the screen is drawn aside and smoothed.
   const bool smooth = screenSamples == 0 && std::any_of(order.begin(), order.end(), [](auto& c) {
                         return !c->TargetTexture();
@@ -89,6 +93,13 @@ void RenderSystem::DrawFrame() {
       std::any_of(order.begin(), order.end(), [](auto& c) { return c && !c->TargetTexture(); });
   DrawOverlays(screenDrawn);
   device->CheckErrors("drawing a frame");
+}
+
+void RenderSystem::DrawKeptTargets(const std::vector<Ref<Camera>>& order) {
+  for (const Ref<Camera>& camera : order)
+    if (camera && camera->TargetTexture() && camera->ClearFlags() == CameraClearFlags::Nothing)
+      DrawCamera(*camera, nullptr);
+  device->CheckErrors("drawing the kept targets");
 }
 
 void RenderSystem::AddOverlay(int order, std::function<void()> draw) {

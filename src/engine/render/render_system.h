@@ -34,6 +34,13 @@ class RenderSystem {
   /// Lets the GPU copies go; the context must still be current.
   void DetachDevice();
   bool HasDevice() const { return device != nullptr; }
+
+  /// While off (it is on at first), a frame draws only the cameras that keep what their target
+  /// texture holds (clear flags Nothing): what they draw adds up over the frames, so a host that
+  /// looks at a few frames alone still finds it whole there. Nothing else is drawn, over the
+  /// screen neither.
+  void SetDrawsWholeFrames(bool whole) { drawsWholeFrames = whole; }
+  bool DrawsWholeFrames() const { return drawsWholeFrames; }
   GpuDevice& Device() const { return *device; }
 
   void Add(Camera& camera);
@@ -61,6 +68,7 @@ class RenderSystem {
 
  private:
   void DrawFrame();
+  void DrawKeptTargets(const std::vector<Ref<Camera>>& order);
   void DrawCamera(Camera& camera, RenderTexture* screen);
   void DrawOverlays(bool screenDrawn);
 
@@ -73,6 +81,7 @@ class RenderSystem {
   FrameStats stats;
   Ref<RenderTexture> activeTarget;
   int screenSamples = 0;
+  bool drawsWholeFrames = true;
 };
 
 }  // namespace cf

@@ -102,13 +102,21 @@ void ExplosionSystemController::Describe(TypeBuilder<ExplosionSystemController>&
   type.Named("Game.ExplosionSystemController")
       .Base<SystemController>()
       .Field("eruptionPower", &ExplosionSystemController::eruptionPower)
-      .Field("camManager", &ExplosionSystemController::camManager, Dependency{});
+      .Field("camManager", &ExplosionSystemController::camManager, Dependency{})
+      .Field("blastEffects", &ExplosionSystemController::blastEffects);
 }
 
 void ExplosionSystemController::RunBoost(Ref<VolcanoData>) {
   ++usageCount;
   camManager->ScreenShake(CamManager::SHAKE_INTENSITY::STRONG);
   eruptionPower->BoostPower();
+  for (const Ref<ParticleSystem>& effect : blastEffects) {
+    if (!effect) continue;
+    // From the start of its cycle, so that its bursts fire again; the last blast's particles
+    // live on.
+    effect->Stop();
+    effect->Play();
+  }
 }
 
 // The earthquake boost

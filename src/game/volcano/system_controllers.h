@@ -83,7 +83,8 @@ class LavaSystemController final : public SystemController {
   int boostsRunning = 0;
 };
 
-/// The explosion boost: a strong screen shake and the eruption replayed.
+/// The explosion boost: a strong screen shake and the eruption replayed, with a blast that
+/// shows it is more than an eruption.
 class ExplosionSystemController final : public SystemController {
  public:
   static void Describe(TypeBuilder<ExplosionSystemController>& type);
@@ -92,6 +93,9 @@ class ExplosionSystemController final : public SystemController {
 
   Ref<ParticleSystemController> eruptionPower;
   Ref<CamManager> camManager;  ///< Injected: the city's rig.
+  /// Started afresh at each boost (a flash, a burst, a ring of dust): looks alone, they touch
+  /// nothing in the city.
+  std::vector<Ref<ParticleSystem>> blastEffects;
 
  protected:
   void DOInit() override {}

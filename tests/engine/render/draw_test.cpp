@@ -52,6 +52,37 @@ TEST_F(DrawTest, CullingMaskHidesALayer) {
   ExpectColor(PixelOf(*pixels, *camera, {2, 0, 0}), {0, 0, 0, 1}, "layer 5");
 }
 
+// Frames drawn only in part still add up in a target that is never cleared; a target that is
+// cleared each frame keeps its last whole frame, and the screen is left alone.
+TEST_F(DrawTest, FramesDrawnInPartDrawOnlyTheTargetsThatKeepWhatTheyHold) {
+  Ref<Mesh> quad = Keep(Primitives::Quad({2, 2}));
+  Ref<Material> red = MakeMaterial("unlit", {1, 0, 0, 1});
+  Ref<MeshRenderer> marker = Place(quad, red, {-2, 0, 0});
+  Ref<RenderTexture> kept = MakeTarget(32, 32), cleared = MakeTarget(32, 32);
+  Ref<Camera> keeper = MakeCamera({0, 0, -10}, {0, 0, 0}, 4, kept);
+  keeper->SetClearFlags(CameraClearFlags::Nothing);
+  Ref<Camera> clearer = MakeCamera({0, 0, -10}, {0, 0, 0}, 4, cleared);
+  Ref<Camera> screen = MakeCamera({0, 0, -10}, {0, 0, 0}, 4);
+  screen->SetBackgroundColor({0, 0, 1, 1});
+  Graphics::ClearRenderTarget(kept.Get(), true, true, {0, 0, 0, 1});
+  Graphics::ClearRenderTarget(nullptr, true, true, {0, 1, 0, 1});
+  DrawFrame();
+
+  RenderSystem::Of(engine).SetDrawsWholeFrames(false);
+  Graphics::ClearRenderTarget(nullptr, true, true, {0, 1, 0, 1});
+  marker->GetTransform().SetPosition({2, 0, 0});
+  DrawFrame();
+  auto keptPixels = ReadBack(kept), clearedPixels = ReadBack(cleared);
+  ExpectColor(PixelOf(*keptPixels, *keeper, {-2, 0, 0}), {1, 0, 0, 1}, "kept, first frame");
+  ExpectColor(PixelOf(*keptPixels, *keeper, {2, 0, 0}), {1, 0, 0, 1}, "kept, second frame");
+  ExpectColor(PixelOf(*clearedPixels, *clearer, {2, 0, 0}), {0, 0, 0, 1}, "cleared, not drawn");
+  ExpectColor(PixelOf(*clearedPixels, *clearer, {-2, 0, 0}), {1, 0, 0, 1}, "cleared, kept");
+  Texture2D corner(1, 1);
+  Graphics::SetActiveTarget(nullptr);
+  Graphics::ReadPixels(corner, {0, 0, 1, 1}, 0, 0);
+  ExpectColor(corner.GetPixels32()[0], {0, 1, 0, 1}, "screen");
+}
+
 TEST_F(DrawTest, LitCubeIsBrighterOnTheSunSideAndShadowsThePlane) {
   Ref<RenderTexture> target = MakeTarget(128, 128);
   // Looking along (1, -1, 1): the camera sees the cube's -X, top and -Z faces.

@@ -65,7 +65,11 @@ inline constexpr const char* kVolcanoCity = R"({"objects": [
         "earthquakeParticleSystem": "Volcano/Earthquake"}]},
      {"name": "Explosion", "components": [
        {"type": "Game.ExplosionSystemController", "eruptionPower": "Volcano/Eruption",
-        "camManager": "Rig/Camera"}]},
+        "camManager": "Rig/Camera", "blastEffects": ["Volcano/Explosion/Blast"]}],
+      "children": [
+        {"name": "Blast", "components": [{"type": "Engine.ParticleSystem",
+          "main": {"duration": 0.2, "looping": false, "startLifetime": 5, "playOnAwake": false},
+          "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 4}]}}]}]},
      {"name": "Lava", "components": [
        {"type": "Game.LavaSystemController", "lavaData": "test/lava_power", "boostData": "test/boost",
         "lavaMaterial": "test/lava", "braisesParticleSystem": "Volcano/Lava/Embers"}],

@@ -143,12 +143,20 @@ TEST_F(VolcanoPurchase, BumpsTheModelAndRunsTheBoostItsBuyableNames) {
   Buy(2);
   EXPECT_EQ(volcano->BoostExplosionCount(), 1);
   EXPECT_TRUE(volcano->eruption->System()->IsPlaying());  // replayed
+  // Its blast bursts anew at each boost, while the last one's pieces still fly.
+  Ref<ParticleSystem> blast = world.Find("Volcano/Explosion/Blast")->GetComponent<ParticleSystem>();
+  engine.StepFrames(1);
+  EXPECT_EQ(blast->ParticleCount(), 4);
+  Buy(2);
+  engine.StepFrames(1);
+  EXPECT_EQ(blast->ParticleCount(), 8);
+  EXPECT_EQ(volcano->BoostExplosionCount(), 2);
 
   // Any other buyable bumps the model and runs no boost.
   Buy(3);
   EXPECT_NEAR(LargestScale(12), 2.2f, 0.02f);
   EXPECT_EQ(volcano->BoostLavaCount(), 1);
-  EXPECT_EQ(volcano->BoostExplosionCount(), 1);
+  EXPECT_EQ(volcano->BoostExplosionCount(), 2);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
