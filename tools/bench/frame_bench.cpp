@@ -70,24 +70,13 @@ namespace cf::bench {
 namespace {
 
 constexpr int kScreenWidth = 540, kScreenHeight = 960;
-/// Full blaze: this many destructibles burning at once, the lava flow full.
-constexpr int kBurning = 10;
+/// Full blaze: this many destructibles burning at once, the lava flow full (the fires of its first
+/// wave have mostly burned out by the time the flow is full).
+constexpr int kBurning = 6;
 constexpr double kMostSeconds = 150;
 
-/// The game in full blaze, shared by the frame benchmarks, which go on from where the one before
-/// left it: getting there takes half a minute of game time.
-std::unique_ptr<WholeGame>& SharedGame() {
-  static std::unique_ptr<WholeGame> game;
-  return game;
-}
-
 WholeGame& BlazingGame() {
-  std::unique_ptr<WholeGame>& game = SharedGame();
-  if (!game) {
-    game = std::make_unique<WholeGame>(kScreenWidth, kScreenHeight);
-    game->PlayUntilBlaze(kBurning, kMostSeconds);
-  }
-  return *game;
+  return SharedBlazingGame(kScreenWidth, kScreenHeight, kBurning, kMostSeconds);
 }
 
 void ReportCity(benchmark::State& state, const WholeGame& game, const Blaze& blaze) {
@@ -170,7 +159,7 @@ void CityLoad(benchmark::State& state) {
     state.counters["objects_left_per_load"] =
         (static_cast<double>(unloaded.back()) - static_cast<double>(unloaded[1])) /
         static_cast<double>(unloaded.size() - 2);
-  SharedGame().reset();
+  EndSharedGame();
 }
 
 BENCHMARK(FramePeak)->Name("frame/peak")->Iterations(600)->Unit(benchmark::kMillisecond);

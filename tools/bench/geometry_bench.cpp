@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "geometry/mesh_creator.h"
 #include "geometry/smooth_normals.h"
+#include "whole_game.h"
 
 namespace cf {
 namespace {
@@ -35,6 +36,7 @@ std::unique_ptr<Mesh> SplitHills(int cellsAcross) {
 
 template <int cellsAcross>
 void SmoothNormalsOf(benchmark::State& state) {
+  bench::EndSharedGame();
   Engine engine(EngineOptions{.echoLog = false});
   const std::unique_ptr<Mesh> hills = SplitHills(cellsAcross);
   for (auto _ : state) SmoothNormals::RecalculateNormals(*hills, 40);

@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_sweep.h"
 #include "engine/physics/register_types.h"
 #include "support/lava_scene.h"
+#include "whole_game.h"
 
 namespace cf {
 namespace {
@@ -29,6 +30,7 @@ struct LavaBench {
 /// frame to frame as in a game, and starts again from its first places every five seconds, so
 /// that every run times the same kind of work.
 void ParticleStep(benchmark::State& state, int particles) {
+  bench::EndSharedGame();
   LavaBench bench(particles);
   ParticleWorld& world = ParticleWorld::Of(bench.engine);
   int frame = 0;
@@ -48,6 +50,7 @@ void LavaEngine(benchmark::State& state) { ParticleStep(state, 10'000); }
 /// As lava/engine, while one building sinks into the ground each frame, as a burned one does:
 /// the grid follows a moving collider.
 void LavaEngineSinking(benchmark::State& state) {
+  bench::EndSharedGame();
   LavaBench bench(10'000);
   ParticleWorld& world = ParticleWorld::Of(bench.engine);
   Transform& sinking = bench.scene.boxes.front()->GetTransform();
@@ -68,6 +71,7 @@ void LavaEngine40k(benchmark::State& state) { ParticleStep(state, 40'000); }
 
 /// The same particles' motion over one frame, each swept as a ball through Bullet's world.
 void LavaBulletSweep(benchmark::State& state) {
+  bench::EndSharedGame();
   LavaBench bench(10'000);
   std::vector<glm::vec3> from, to;
   for (const Particle& particle : bench.scene.start) {

@@ -10,11 +10,13 @@
 #include "engine/render/register_types.h"
 #include "engine/render/render_system.h"
 #include "support/city_scene.h"
+#include "whole_game.h"
 
 namespace cf {
 namespace {
 
 void CityFrame(benchmark::State& state) {
+  bench::EndSharedGame();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // The window outlives the benchmark: closing it unloads the GPU driver.
   static Window* window = new Window({.width = 64, .height = 64, .hidden = true});

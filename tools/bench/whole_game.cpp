@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "app/game_start.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
@@ -176,9 +178,11 @@ Blaze WholeGame::PlayUntilBlaze(int burning, double maxSeconds) {
       highestAt = engine->Time().Time();
     }
     if (blaze.burning >= burning && highest > 0 && engine->Time().Time() - highestAt >= kFullFlow)
-      break;
+      return blaze;
   }
-  return blaze;
+  // A city that never blazes would time a quiet frame under the blaze's name.
+  throw std::runtime_error(fmt::format("the city did not blaze in {} s: {} burning, flow {}",
+                                       maxSeconds, blaze.burning, blaze.flow));
 }
 
 Blaze WholeGame::Measure() {
@@ -244,5 +248,23 @@ void WholeGame::Steer() {
   else
     input.QueueMove(glm::vec2(screen));
 }
+
+namespace {
+std::unique_ptr<WholeGame>& SharedGame() {
+  static std::unique_ptr<WholeGame> game;
+  return game;
+}
+}  // namespace
+
+WholeGame& SharedBlazingGame(int screenWidth, int screenHeight, int burning, double mostSeconds) {
+  std::unique_ptr<WholeGame>& game = SharedGame();
+  if (!game) {
+    game = std::make_unique<WholeGame>(screenWidth, screenHeight);
+    game->PlayUntilBlaze(burning, mostSeconds);
+  }
+  return *game;
+}
+
+void EndSharedGame() { SharedGame().reset(); }
 
 }  // namespace cf::bench

@@ -6,6 +6,7 @@
 // of the lava, until the city is in full blaze.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,5 +62,12 @@ class WholeGame {
   bool holding = false;
   std::vector<Particle> particles;  ///< The lava's, read each frame; kept for reuse.
 };
+
+/// The game in full blaze that the whole-game benchmarks share, made on first use: getting there
+/// takes half a minute of game time, so each goes on from where the one before left it.
+WholeGame& SharedBlazingGame(int screenWidth, int screenHeight, int burning, double mostSeconds);
+/// Ends the shared game, if one is running. One engine runs at a time, so every benchmark that
+/// makes an engine of its own calls this first, whichever of them a filter picked.
+void EndSharedGame();
 
 }  // namespace cf::bench
