@@ -139,8 +139,10 @@ if [[ ${1:-} == --inside ]]; then
   # no marker in sight it fans the strokes out over the city instead.
   burn_city() {
     local limit=$1 goal x
-    local ends=("60 470" "120 560" "200 620" "280 660" "360 610" "440 540" "500 470" "160 500"
-      "380 500" "270 560")
+    # The camera closes in on each target that falls, which can leave the last ones beyond the
+    # window's sides: the blind strokes reach out to both edges too.
+    local ends=("535 450" "5 450" "60 470" "120 560" "200 620" "280 660" "360 610" "440 540"
+      "500 470" "535 540" "5 540" "160 500" "380 500" "270 560")
     local start=$SECONDS blind=0
     while ((SECONDS - start < limit)); do
       shot play
