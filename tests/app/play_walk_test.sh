@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game in its real window on a virtual display with the pointer alone, as a player
-# does: starts the first city, drags the lava from the volcano's foot out over the streets, buys
-# each of the three boosts, burns the city, replays it, burns it again, answers the travel popup
-# and moves on to the next city, quits, and comes back to find that city on Home. Each step is
+# does: starts the first city, drags the lava from the volcano's foot toward the target markers,
+# buys each of the three boosts, burns the city, replays it, burns it again, answers the travel
+# popup and moves on to the next city, quits, and comes back to find that city on Home. Each step is
 # checked by what the window shows and by what the game logs on standard error. Skips (code 77)
 # when the virtual display or its tools are missing.
 #
@@ -103,23 +103,57 @@ if [[ ${1:-} == --inside ]]; then
     expect_log 'start game event' $((plays + 1)) 5
     sleep 3 # the lava comes out of the crater
   }
-  # Fans strokes out from the volcano's foot over the city, pressing every buy button between
-  # them, until the results' NEXT CITY button shows or $1 seconds passed.
+  # Where to steer at: below the tip of the target marker nearest the volcano's foot, as "x y",
+  # or nothing when no marker shows. A marker is a patch of its magenta, found on a half-size copy
+  # of the picture $1; the building it floats over stands just under its tip.
+  marker_goal() {
+    convert "$data/$1.png" -scale 50% -depth 8 txt:- | awk -v fx=250 -v fy=380 '
+      /^[0-9]/ {
+        split($1, at, /[,:]/)
+        if (!match($0, /\([0-9]+,[0-9]+,[0-9]+/)) next
+        split(substr($0, RSTART + 1, RLENGTH - 1), c, ",")
+        if (c[1] > 190 && c[2] < 110 && c[3] > 130 && c[1] - c[2] > 120) {
+          n++; x[n] = 2 * at[1]; y[n] = 2 * at[2]
+        }
+      }
+      END {
+        if (n < 4) exit
+        best = 0
+        for (i = 1; i <= n; i++) {
+          d = (x[i] - fx) ^ 2 + (y[i] - fy) ^ 2
+          if (!best || d < bestd) { best = i; bestd = d }
+        }
+        for (i = 1; i <= n; i++)
+          if ((x[i] - x[best]) ^ 2 + (y[i] - y[best]) ^ 2 < 40 ^ 2) {
+            k++; sx += x[i]
+            if (y[i] > tip) tip = y[i]
+          }
+        if (k < 4) exit
+        gx = int(sx / k); gy = tip + 30
+        if (gy > 760) gy = 760
+        print gx, gy
+      }'
+  }
+  # Strokes from the volcano's foot toward the nearest target marker still shown, pressing every
+  # buy button between them, until the results' NEXT CITY button shows or $1 seconds passed. With
+  # no marker in sight it fans the strokes out over the city instead.
   burn_city() {
-    local limit=$1 end x
-    local ends=("60 470" "120 560" "200 620" "280 660" "360 610" "440 540" "500 470" "160 500"
-      "380 500" "270 560")
-    local start=$SECONDS
+    local limit=$1 goal x
+    # The camera closes in on each target that falls, which can leave the last ones beyond the
+    # window's sides: the blind strokes reach out to both edges too.
+    local ends=("535 450" "5 450" "60 470" "120 560" "200 620" "280 660" "360 610" "440 540"
+      "500 470" "535 540" "5 540" "160 500" "380 500" "270 560")
+    local start=$SECONDS blind=0
     while ((SECONDS - start < limit)); do
-      for end in "${ends[@]}"; do
-        shot play
-        [[ -n $shots ]] && cp "$data/play.png" "$shots/walk_play_$((++frame)).png"
-        orange play 100 797 && return 0
-        drag 250 380 $end
-        for x in "${buttons[@]}"; do
-          click "$x" "$button_y"
-          sleep 0.2
-        done
+      shot play
+      [[ -n $shots ]] && cp "$data/play.png" "$shots/walk_play_$((++frame)).png"
+      orange play 100 797 && return 0
+      goal=$(marker_goal play)
+      [[ -n $goal ]] || goal=${ends[$((blind++ % ${#ends[@]}))]}
+      drag 250 380 $goal
+      for x in "${buttons[@]}"; do
+        click "$x" "$button_y"
+        sleep 0.2
       done
     done
     fail "the city was not burned in $limit seconds"
