@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/animation/register_types.h"
 #include "engine/particles/register_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/register_types.h"
@@ -31,6 +32,7 @@ namespace {
 struct CitySceneTest : GpuScene {
   CitySceneTest() {
     scene::RegisterTypes(engine.Types());
+    animation::RegisterTypes(engine.Types());
     RegisterPhysicsTypes(engine.Types());
     RegisterParticleTypes(engine.Types());
     geometry::RegisterTypes(engine.Types());
@@ -109,7 +111,8 @@ TEST_F(CitySceneTest, TheGroundFillsScreensOfEveryShapeInEveryBiome) {
       int background = 0;
       const auto picture = ReadBack(target);
       for (const Color32 pixel : picture->GetPixels32())
-        background += pixel.r > 200 && pixel.g < 60 && pixel.b > 200;
+        // The background's own magenta, which the targets' pink markers are not.
+        background += pixel.r > 247 && pixel.g < 8 && pixel.b > 247;
       EXPECT_EQ(background, 0) << city << " at " << size.x << " x " << size.y;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/register_types.h"
 #include "engine/particles/register_types.h"
 #include "engine/physics/register_types.h"
 #include "engine/scene/register_types.h"
@@ -27,6 +28,7 @@ using State = Destructible::DESTRUCTIBLE_STATE;
 
 void RegisterCityTypes(Engine& engine) {
   scene::RegisterTypes(engine.Types());
+  animation::RegisterTypes(engine.Types());
   RegisterPhysicsTypes(engine.Types());
   RegisterParticleTypes(engine.Types());
   geometry::RegisterTypes(engine.Types());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/animation/register_types.h"
 #include "engine/particles/register_types.h"
 #include "engine/physics/register_types.h"
 #include "engine/platform/input.h"
@@ -28,6 +29,7 @@ struct LavaLook : GpuScene {
   LavaLook() {
     TypeRegistry& types = engine.Types();
     scene::RegisterTypes(types);
+    animation::RegisterTypes(types);
     RegisterPhysicsTypes(types);
     RegisterParticleTypes(types);
     geometry::RegisterTypes(types);
