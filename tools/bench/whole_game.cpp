@@ -1,12 +1,11 @@
 #include "whole_game.h"
 
+#include <fmt/format.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "app/game_start.h"
 #include "engine/platform/input.h"
