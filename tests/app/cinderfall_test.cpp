@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -26,21 +27,11 @@ std::string Program() {
   return program ? program : "cinderfall";
 }
 
-struct Outcome {
-  int code;
-  std::string output;
-};
+using Outcome = test::ShellRun;
 
 /// Runs the program through the shell with `arguments`, capturing both outputs.
 Outcome RunProgram(const std::string& environment, const std::string& arguments) {
-  const std::string command = environment + " " + Program() + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 256> buffer;
-  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    output.append(buffer.data(), read);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  return test::RunShell(environment + " " + Program() + " " + arguments + " 2>&1");
 }
 
 TEST(Cinderfall, AnswersItsFlagsAndRefusesABadOneInOneLine) {

@@ -2,17 +2,12 @@
 
 // Runs the build's playtest program through the shell and keeps what it said.
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "support/temp_dir.h"
 
 namespace cf::test {
@@ -33,17 +28,10 @@ inline PlaytestRun RunPlaytest(const std::string& arguments, const std::string& 
   const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + wrapper +
                               (program ? program : "cinderfall-playtest") + " " + arguments +
                               " 2>" + log;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 256> buffer;
-  while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    output.append(buffer.data(), read);
-  const int status = pclose(pipe);
-  PlaytestRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
-  std::istringstream lines(output);
+  const ShellRun shell = RunShell(command);
+  PlaytestRun run{shell.code, {}, Slurp(log)};
+  std::istringstream lines(shell.output);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  std::ifstream errors(log);
-  run.log.assign(std::istreambuf_iterator<char>(errors), {});
   return run;
 }
 
