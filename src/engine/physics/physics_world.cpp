@@ -92,7 +92,7 @@ struct PhysicsWorld::Impl {
 
   /// Two colliders that touched in the last step.
   struct Pair {
-    ObjectId a, b;  ///< a before b in key order.
+    ObjectId a, b;  ///< a made before b.
     bool trigger = false;
     Ref<Collider> colliderA, colliderB;
     Ref<Rigidbody> bodyA, bodyB;
@@ -481,9 +481,12 @@ struct PhysicsWorld::Impl {
 
   // Contacts --------------------------------------------------------------------------------------
 
+  /// Pairs go in the order their colliders were made: a generation is unique and follows the
+  /// play, while a slot is whichever one was free, and so depends on every other object made,
+  /// drawing's own among them.
   static bool KeyLess(const Pair& x, const Pair& y) {
     const auto key = [](const Pair& p) {
-      return std::tuple(p.a.slot, p.a.generation, p.b.slot, p.b.generation, p.trigger);
+      return std::tuple(p.a.generation, p.b.generation, p.trigger);
     };
     return key(x) < key(y);
   }
@@ -519,7 +522,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 velocity = VelocityAt(objectA, point.getPositionWorldOnA()) -
                              VelocityAt(objectB, point.getPositionWorldOnB());
         ObjectId idA = entryA->collider.Id(), idB = entryB->collider.Id();
-        bool swapped = std::pair(idB.slot, idB.generation) < std::pair(idA.slot, idA.generation);
+        const bool swapped = idB.generation < idA.generation;
         if (swapped) {
           std::swap(idA, idB);
           std::swap(entryA, entryB);

@@ -35,8 +35,9 @@ struct RaycastHit {
 
 /// Rigid bodies, contacts, triggers and casts of one engine, stepped once every fixed step after
 /// the components' OnFixedStep, with the buffered contacts delivered after the step (see
-/// ContactReceiver). Casts see the colliders where the last step (or SyncTransforms) left them;
-/// a collider enabled since is seen where it stands now. Main thread only.
+/// ContactReceiver), pair by pair in the order their colliders were made. Casts see the colliders
+/// where the last step (or SyncTransforms) left them; a collider enabled since is seen where it
+/// stands now. Main thread only.
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);

@@ -156,6 +156,40 @@ TEST_F(PhysicsTest, AColliderThatLeavesTheWorldWhileTouchingGetsItsExit) {
   EXPECT_EQ(Changes(), (std::vector<std::string>{"ground:exit:ball"}));
 }
 
+// Objects made and dropped for other ends (drawing's temporary targets, say) decide which table
+// slots later colliders get; the order of contacts in one step must not follow those slots.
+TEST(PhysicsContactOrder, FollowsTheCollidersOrderOfMakingWhateverSlotsTheyGot) {
+  struct Run : PhysicsTest {
+    void TestBody() override {}
+    /// Two cars driven into one gate in the same step; with `churn`, an unrelated object made
+    /// before the first car and dropped after it hands its slots to the second.
+    std::vector<std::string> Entries(bool churn) {
+      Ref<BoxCollider> gate = Box("gate", {0, 0, 5}, {6, 2, 1});
+      gate->SetIsTrigger(true);
+      Listen(*gate);
+      std::vector<Ref<SceneObject>> scratch;
+      for (int made = 0; churn && made < 3; ++made)
+        scratch.push_back(world.CreateObject("scratch"));
+      Ref<SphereCollider> first = Ball("first", {-2, 0, 0}, 0.5f);
+      for (const Ref<SceneObject>& object : scratch) world.Destroy(*object);
+      engine.StepFrames(1);
+      Ref<SphereCollider> second = Ball("second", {2, 0, 0}, 0.5f);
+      EXPECT_EQ(second.Id().slot < first.Id().slot, churn) << "the fixture no longer churns";
+      for (const Ref<SphereCollider>& car : {first, second})
+        car->Owner().AddComponent<Rigidbody>()->SetIsKinematic(true);
+      for (int frame = 0; frame < 60; ++frame) {
+        for (const Ref<SphereCollider>& car : {first, second})
+          car->GetTransform().Translate({0, 0, 0.1f});
+        engine.StepFrames(1);
+      }
+      return Changes();
+    }
+  };
+  const std::vector<std::string> expected{"gate:trigger-enter:first", "gate:trigger-enter:second"};
+  EXPECT_EQ(Run().Entries(false), expected);
+  EXPECT_EQ(Run().Entries(true), expected);
+}
+
 TEST_F(PhysicsTest, AThrowingReceiverIsLoggedAndOthersStillHear) {
   Ref<BoxCollider> ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
   Ref<SphereCollider> ball = Ball("ball", {0, 0.6f, 0}, 0.5f);
