@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Plays the game in its real window on a virtual display with the pointer alone, as a player
-# does: starts the first city, drags the lava from the volcano's foot toward the target markers,
-# buys each of the three boosts, burns the city, replays it, burns it again, answers the travel
-# popup and moves on to the next city, quits, and comes back to find that city on Home. Each step is
-# checked by what the window shows and by what the game logs on standard error. Skips (code 77)
-# when the virtual display or its tools are missing.
+# does: starts the first city, drags the lava it sees on the screen toward the target markers,
+# buys each of the three boosts once it can, burns the city, replays it, burns it again, answers
+# the travel popup and moves on to the next city, quits, and comes back to find that city on
+# Home. Each step is checked by what the window shows and by what the game logs on standard
+# error. Skips (code 77) when the virtual display or its tools are missing.
 #
 # Usage: play_walk_test.sh PROGRAM [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR, it keeps the window as it looked at each step there, as PNGs, and one
@@ -14,25 +14,19 @@ set -uo pipefail
 program=$1
 shots=${2:-}
 
-for tool in xvfb-run Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (install the packages xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
+require_tools xvfb-run Xvfb xdotool import convert compare
 
 if [[ ${1:-} == --inside ]]; then
   program=$2 shots=${3:-}
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  log="$data/game.log"
-  : >"$log"
-  # The window is 540 x 960 points: the screens' canvas of 1080 x 1920 units at half size.
+  launches=0
+  # The window is 540 x 960 points: the screens' canvas of 1080 x 1920 units at half size. Each
+  # launch logs to a file of its own.
   launch() {
-    "$program" --size 540x960 --data-dir "$data/player" 2>>"$log" &
-    game=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cinderfall$' | head -1)
-    [[ -n $window ]] || fail "no window appeared"
+    log="$data/game_$((++launches)).log"
+    start_game "$program" "$log" --size 540x960 --data-dir "$data/player"
   }
   fail() {
     echo "FAIL: $1"
@@ -76,17 +70,27 @@ if [[ ${1:-} == --inside ]]; then
     return 1
   }
   click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-  # Holds the pointer down from ($1, $2) to ($3, $4), moving it a little every tenth of a second:
-  # the lava follows a finger that stays on it.
+  # Holds the pointer down at ($2, $3) and moves it through each point that follows, two and a
+  # half points every tenth of a second, then keeps it at the last one for $1 seconds: the lava
+  # follows a finger that stays on it, and keeps up with a slow one only.
   drag() {
-    local i
-    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-    for i in $(seq 0 30); do
-      xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 30)) $(($2 + ($4 - $2) * i / 30))
-      sleep 0.1
+    local hold=$1 x=$2 y=$3 i steps
+    shift 3
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    while (($# >= 2)); do
+      steps=$(awk -v a="$x" -v b="$y" -v c="$1" -v d="$2" \
+        'BEGIN { n = int(sqrt((c - a) ^ 2 + (d - b) ^ 2) / 2.5); print n < 1 ? 1 : n }')
+      for i in $(seq 1 "$steps"); do
+        xdotool mousemove --window "$window" $((x + ($1 - x) * i / steps)) $((y + ($2 - y) * i / steps))
+        sleep 0.1
+      done
+      x=$1 y=$2
+      shift 2
     done
+    sleep "$hold"
     xdotool mouseup 1
   }
+  other=0 last_markers=0 stalled=0
   # The shop's buy buttons, left to right: earthquake, explosion, lava flow.
   buttons=(125 270 415)
   frame=0
@@ -103,58 +107,148 @@ if [[ ${1:-} == --inside ]]; then
     expect_log 'start game event' $((plays + 1)) 5
     sleep 3 # the lava comes out of the crater
   }
-  # Where to steer at: below the tip of the target marker nearest the volcano's foot, as "x y",
-  # or nothing when no marker shows. A marker is a patch of its magenta, found on a half-size copy
-  # of the picture $1; the building it floats over stands just under its tip.
-  marker_goal() {
-    convert "$data/$1.png" -scale 50% -depth 8 txt:- | awk -v fx=250 -v fy=380 '
+  # Where to steer, as "x0 y0 x1 y1 markers": a stroke from the lava's edge nearest a target
+  # marker (or from the volcano's foot, with $2 set to 1) toward the street before the building
+  # under that marker (the marker second nearest, with $3 set to 1), and how many markers show;
+  # nothing when none shows. Read from a half-size copy of the picture $1, clear of the bars at
+  # the top and of the shop. A marker is a patch of its magenta; the building stands just under
+  # its tip. The lava glows orange to yellow (brighter and yellower than the roofs). The glow
+  # highest on the screen is the crater with its spray, on top of the volcano: a touch there
+  # lands behind the volcano, so strokes start from the lava below it, or from the volcano's foot
+  # while none has come down.
+  steer_goal() {
+    convert "$data/$1.png" -scale 50% -depth 8 txt:- | awk -v fresh="${2:-0}" -v other="${3:-0}" '
       /^[0-9]/ {
         split($1, at, /[,:]/)
-        if (!match($0, /\([0-9]+,[0-9]+,[0-9]+/)) next
+        x = 2 * at[1]; y = 2 * at[2]
+        if (y < 140 || y > 765 || !match($0, /\([0-9]+,[0-9]+,[0-9]+/)) next
         split(substr($0, RSTART + 1, RLENGTH - 1), c, ",")
         if (c[1] > 190 && c[2] < 110 && c[3] > 130 && c[1] - c[2] > 120) {
-          n++; x[n] = 2 * at[1]; y[n] = 2 * at[2]
+          n++; mx[n] = x; my[n] = y
+        } else if (c[1] > 225 && c[3] < 110 && c[2] - c[3] > 55 && c[2] < 222) {
+          glow[int(x / 20) "," int(y / 20)]++
         }
       }
       END {
-        if (n < 4) exit
-        best = 0
+        # Markers: magenta pixels within 40 of the first of a group.
         for (i = 1; i <= n; i++) {
-          d = (x[i] - fx) ^ 2 + (y[i] - fy) ^ 2
-          if (!best || d < bestd) { best = i; bestd = d }
+          for (g = 1; g <= groups; g++)
+            if ((mx[i] - gx0[g]) ^ 2 + (my[i] - gy0[g]) ^ 2 < 40 ^ 2) break
+          if (g > groups) { groups++; gx0[g] = mx[i]; gy0[g] = my[i] }
+          size[g]++; sx[g] += mx[i]
+          if (my[i] > tip[g]) tip[g] = my[i]
         }
-        for (i = 1; i <= n; i++)
-          if ((x[i] - x[best]) ^ 2 + (y[i] - y[best]) ^ 2 < 40 ^ 2) {
-            k++; sx += x[i]
-            if (y[i] > tip) tip = y[i]
+        # Glowing cells of 20 x 20, each with a glowing neighbour: small orange things are not
+        # lava.
+        top = 10000
+        for (k in glow) {
+          if (glow[k] < 6) continue
+          split(k, p, ",")
+          hot[p[1], p[2]] = 1
+        }
+        for (k in hot) {
+          split(k, p, SUBSEP)
+          lone = 1
+          for (dx = -1; dx <= 1; dx++)
+            for (dy = -1; dy <= 1; dy++)
+              if ((dx || dy) && ((p[1] + dx, p[2] + dy) in hot)) lone = 0
+          if (lone) continue
+          cells++; cx[cells] = p[1] * 20 + 10; cy[cells] = p[2] * 20 + 10
+          if (cy[cells] < top) top = cy[cells]
+        }
+        if (!cells) exit
+        for (i = 1; i <= cells; i++)
+          if (cy[i] < top + 100) { crater++; craterx += cx[i] }
+        craterx /= crater
+        footx = craterx; footy = top + 200
+        best = -1; second = -1
+        for (g = 1; g <= groups; g++) {
+          if (size[g] < 4) continue
+          goalx = int(sx[g] / size[g]); goaly = tip[g] + 60
+          if (goaly > 760) goaly = 760
+          # The lava nearest this building, or the foot.
+          fromx = footx; fromy = footy; d = (goalx - footx) ^ 2 + (goaly - footy) ^ 2
+          for (i = 1; i <= cells; i++) {
+            if (cy[i] < top + 150 && (cx[i] - craterx) ^ 2 < 120 ^ 2) continue
+            e = (goalx - cx[i]) ^ 2 + (goaly - cy[i]) ^ 2
+            if (e < d) { d = e; fromx = cx[i]; fromy = cy[i] }
           }
-        if (k < 4) exit
-        gx = int(sx / k); gy = tip + 30
-        if (gy > 760) gy = 760
-        print gx, gy
+          shown++
+          if (best < 0 || d < best) {
+            second = best; sax = ax; say = ay; sbx = bx; sby = by
+            best = d; ax = fromx; ay = fromy; bx = goalx; by = goaly
+          } else if (second < 0 || d < second) {
+            second = d; sax = fromx; say = fromy; sbx = goalx; sby = goaly
+          }
+        }
+        if (best < 0) exit
+        if (other && second >= 0) { ax = sax; ay = say; bx = sbx; by = sby }
+        # Every other stroke draws fresh lava from the foot of the volcano: what lies nearest may have
+        # cooled where it stands.
+        if (fresh) { ax = footx; ay = footy }
+        print int(ax), int(ay), int(bx), int(by), shown
       }'
   }
-  # Strokes from the volcano's foot toward the nearest target marker still shown, pressing every
-  # buy button between them, until the results' NEXT CITY button shows or $1 seconds passed. With
-  # no marker in sight it fans the strokes out over the city instead.
+  # One stroke toward the nearest target marker on the picture $1, the $2th of the city: in turn
+  # from the lava nearest the marker straight, or along one of the street grid's two directions
+  # and then the other, as the streets lead round the blocks (a finger over a tall building
+  # pulls at its roof, not at the lava in the street), and from the foot of the volcano. Waits
+  # a moment instead when no marker shows (a target falling, or the win).
+  steer() {
+    local stroke markers
+    stroke=$(steer_goal "$1" $(($2 % 4 == 3)) "$other")
+    if [[ -z $stroke ]]; then
+      sleep 0.5
+      return
+    fi
+    # A target that holds out for eight strokes may be walled in: the next is tried meanwhile.
+    markers=${stroke##* }
+    stroke=${stroke% *}
+    if ((markers != last_markers)); then
+      last_markers=$markers stalled=0
+    elif ((++stalled % 8 == 0)); then
+      other=$((1 - other))
+    fi
+    # The streets run along (0.866, 0.5) and (-0.866, 0.5) on the screen.
+    drag "$3" $(echo "$stroke" | awk -v turn=$(($2 % 4)) '{
+      dx = $3 - $1; dy = $4 - $2
+      along = (dx / 0.866 + dy / 0.5) / 2; across = (dy / 0.5 - dx / 0.866) / 2
+      if (turn == 1) print $1, $2, int($1 + 0.866 * along), int($2 + 0.5 * along), $3, $4
+      else if (turn == 2) print $1, $2, int($1 - 0.866 * across), int($2 + 0.5 * across), $3, $4
+      else print $1, $2, $3, $4
+    }')
+  }
+  # Whether the boost button at $2 on the picture $1 is greyed out, as while it is too dear.
+  greyed() {
+    local r g b
+    read -r r g b < <(pixel "$1" "$(($2 + 45))" "$button_y")
+    ((r > 140 && g > 130 && b > 160))
+  }
+  # Whether it cools down after a purchase: the seconds left, on a dark cover.
+  cooling() {
+    local r g b
+    read -r r g b < <(pixel "$1" "$(($2 + 45))" "$button_y")
+    ((r < 70 && g < 60 && b < 100))
+  }
+  # Presses each boost that can be bought: neither greyed out nor cooling down.
+  buy_boosts() {
+    local x
+    for x in "${buttons[@]}"; do
+      greyed "$1" "$x" || cooling "$1" "$x" && continue
+      click "$x" "$button_y"
+      sleep 0.2
+    done
+  }
+  # Steers as a player does, a stroke at a time, buying the boosts as they come within reach,
+  # until the results' NEXT CITY button shows or $1 seconds passed.
   burn_city() {
-    local limit=$1 goal x
-    # The camera closes in on each target that falls, which can leave the last ones beyond the
-    # window's sides: the blind strokes reach out to both edges too.
-    local ends=("535 450" "5 450" "60 470" "120 560" "200 620" "280 660" "360 610" "440 540"
-      "500 470" "535 540" "5 540" "160 500" "380 500" "270 560")
-    local start=$SECONDS blind=0
+    local limit=$1 strokes=0 start=$SECONDS
     while ((SECONDS - start < limit)); do
       shot play
       [[ -n $shots ]] && cp "$data/play.png" "$shots/walk_play_$((++frame)).png"
       orange play 100 797 && return 0
-      goal=$(marker_goal play)
-      [[ -n $goal ]] || goal=${ends[$((blind++ % ${#ends[@]}))]}
-      drag 250 380 $goal
-      for x in "${buttons[@]}"; do
-        click "$x" "$button_y"
-        sleep 0.2
-      done
+      buy_boosts play
+      steer play $((++strokes)) 3
     done
     fail "the city was not burned in $limit seconds"
   }
@@ -168,15 +262,13 @@ if [[ ${1:-} == --inside ]]; then
   # shows its cooldown over its button.
   erupt
   shot in_play
-  strokes=("180 440" "120 500" "200 560" "300 480" "380 520" "140 420")
-  stroke=0
+  strokes=0
   for i in 2 1 0; do
     x=${buttons[$i]}
-    for _ in $(seq 15); do
+    for _ in $(seq 30); do
       shot "boost_$i"
-      read -r r g b < <(pixel "boost_$i" "$((x + 45))" "$button_y")
-      ((r > 140 && g > 130 && b > 160)) || break
-      drag 250 380 ${strokes[$((stroke++ % ${#strokes[@]}))]}
+      greyed "boost_$i" "$x" || break
+      steer "boost_$i" $((++strokes)) 1.5
     done
     click "$x" "$button_y"
     sleep 0.5
@@ -229,14 +321,15 @@ if [[ ${1:-} == --inside ]]; then
   status=$?
   ((status == 0)) || fail "the game quit with status $status"
   launch
-  expect_log 'WaitTime' 4 30
+  expect_log 'WaitTime' 1 30
   await_orange back 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
   sleep 1
   shot back
   diff=$(compare -metric AE -fuzz 10% "$data/next_city.png" "$data/back.png" null: 2>&1)
   ((diff < 40000)) || fail "Home after coming back is not the city reached ($diff pixels differ)"
 
-  grep -q '^\[error\]\|runtime error\|AddressSanitizer' "$log" && fail "the game logged a fault"
+  cat "$data"/game_*.log | grep -q '^\[error\]\|runtime error\|AddressSanitizer' &&
+    fail "the game logged a fault"
   kill "$game"
   wait "$game" 2>/dev/null
   echo "ok: started, steered, bought the three boosts, burned the city, replayed it, burned it" \
