@@ -6,22 +6,44 @@
 # Home. Each step is checked by what the window shows and by what the game logs on standard
 # error. Skips (code 77) when the virtual display or its tools are missing.
 #
-# Usage: play_walk_test.sh PROGRAM [SCREENSHOT_DIR]
-# With SCREENSHOT_DIR, it keeps the window as it looked at each step there, as PNGs, and one
-# picture every few seconds of play.
+# Usage: play_walk_test.sh PROGRAM CITY_BUILDER [SCREENSHOT_DIR]
+# CITY_BUILDER is the program that makes a city's scene from its street map. With
+# SCREENSHOT_DIR, it keeps the window as it looked at each step there, as PNGs, and one picture
+# every few seconds of play.
 set -uo pipefail
 
 program=$1
-shots=${2:-}
+builder=${2:-}
+shots=${3:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
 require_tools xvfb-run Xvfb xdotool import convert compare
 
 if [[ ${1:-} == --inside ]]; then
-  program=$2 shots=${3:-}
+  program=$2 builder=$3 shots=${4:-}
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   launches=0
+  # Lava and fire wear a building down by the same amount each frame, and the cities are tuned
+  # for sixty frames a second; a software renderer on a virtual display draws about a third of
+  # them, and the lava flows a third as far in a second. The walk plays a lighter copy of the
+  # content, so that its city burns in a few minutes there: buildings have a third of their hit
+  # points, and the first city keeps only the first of its targets, the one nearest the volcano.
+  assets=${CF_ASSETS:-$(dirname "$(realpath "$0")")/../../assets}
+  cp -r "$assets" "$data/assets" && cp -r "${CF_GENERATED_ASSETS:?}" "$data/generated" ||
+    { echo "FAIL: cannot copy the content"; exit 1; }
+  perl -pi -e 's/"hp": (\d+)/sprintf("\"hp\": %d", ($1 + 2) \/ 3)/e' \
+    "$data"/assets/tuning/destructibles/*.json
+  map=$data/assets/cities/first_city.city
+  awk '/^---$/ { body = 1; print; next }
+       body { while ((i = index($0, "*")) > 0) {
+                if (kept) $0 = substr($0, 1, i - 1) "H" substr($0, i + 1)
+                else { kept = 1; $0 = substr($0, 1, i - 1) "@" substr($0, i + 1) } }
+              gsub("@", "*") }
+       { print }' "$map" >"$map.light" && mv "$map.light" "$map"
+  "$builder" "$map" "$data/assets/cities/catalogue.json" "$data/generated/scenes/first_city.json" \
+    >/dev/null || { echo "FAIL: cannot build the lighter first city"; exit 1; }
+  export CF_ASSETS=$data/assets CF_GENERATED_ASSETS=$data/generated
   # The window is 540 x 960 points: the screens' canvas of 1080 x 1920 units at half size. Each
   # launch logs to a file of its own.
   launch() {
@@ -337,4 +359,4 @@ if [[ ${1:-} == --inside ]]; then
   exit 0
 fi
 
-xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside "$program" "$shots"
+xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside "$program" "$builder" "$shots"
