@@ -103,7 +103,7 @@ void JumpingPanel::DisplayMessage(std::string message) {
 
 namespace {
 struct SharedMessagePanel {
-  Ref<MessagePanel> panel;
+  Ref<MessagePanel> jumpingPanel;
 };
 }  // namespace
 
@@ -116,11 +116,11 @@ void JumpingDisplayer::Describe(TypeBuilder<JumpingDisplayer>& type) {
 void JumpingDisplayer::OnCreate() { canvas = Owner().GetComponentInParent<Canvas>(); }
 
 Ref<MessagePanel> JumpingDisplayer::SharedPanel() {
-  return Engine::Current().Static<SharedMessagePanel>().panel;
+  return Engine::Current().Static<SharedMessagePanel>().jumpingPanel;
 }
 
 void JumpingDisplayer::Display(std::string message) {
-  Ref<MessagePanel>& shared = Engine::Current().Static<SharedMessagePanel>().panel;
+  Ref<MessagePanel>& shared = Engine::Current().Static<SharedMessagePanel>().jumpingPanel;
   if (!shared) {
     if (!jumpingTemplate || !jumpingTemplate->Root())
       throw std::logic_error("JumpingDisplayer on " + Owner().Path() + " has no message template");
