@@ -6,7 +6,10 @@ if(CF_WARNINGS_AS_ERRORS)
   target_compile_options(cf_options INTERFACE -Werror)
 endif()
 if(CF_SANITIZE)
-  target_compile_options(cf_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The sanitizers' checks, once optimised, give GCC false "may be used uninitialized" findings in
+  # the standard library (its regex states); the release build keeps that warning.
+  target_compile_options(cf_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                         -Wno-maybe-uninitialized)
   target_link_options(cf_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 if(CF_TSAN)

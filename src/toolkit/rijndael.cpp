@@ -179,7 +179,7 @@ std::vector<uint8_t> DecryptCbc(const Rijndael256::Key& key, const Rijndael256::
       std::all_of(out.end() - padding, out.end(), [padding](uint8_t b) { return b == padding; });
   if (!padded)
     throw CipherError("padding is invalid: the data is damaged or the pass phrase is wrong");
-  out.resize(out.size() - padding);
+  out.erase(out.end() - padding, out.end());
   return out;
 }
 
