@@ -1,18 +1,26 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/animation/register_types.h"
 #include "engine/particles/register_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/register_types.h"
+#include "engine/platform/screen.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/register_types.h"
 #include "framework/register_types.h"
+#include "game/camera/cam_manager.h"
 #include "game/destruction/destructible.h"
 #include "game/destruction/map_manager.h"
 #include "game/lava/trigger_system.h"
@@ -28,23 +36,35 @@
 namespace cf::test {
 namespace {
 
+/// What a city scene holds, from the engine up: it brings the game's camera, volcano and input.
+void RegisterCityTypes(Engine& engine) {
+  scene::RegisterTypes(engine.Types());
+  animation::RegisterTypes(engine.Types());
+  RegisterPhysicsTypes(engine.Types());
+  RegisterParticleTypes(engine.Types());
+  geometry::RegisterTypes(engine.Types());
+  toolkit::RegisterTypes(engine.Types());
+  ui::RegisterTypes(engine.Types());
+  startup::RegisterStartup(engine);
+  framework::RegisterTypes(engine.Types());
+  game::RegisterTypes(engine.Types());
+  UseSceneFiles(World::Of(engine));
+}
+
 /// The first city as the build made it, loaded from the generated assets folder and drawn.
 struct CitySceneTest : GpuScene {
-  CitySceneTest() {
-    scene::RegisterTypes(engine.Types());
-    animation::RegisterTypes(engine.Types());
-    RegisterPhysicsTypes(engine.Types());
-    RegisterParticleTypes(engine.Types());
-    geometry::RegisterTypes(engine.Types());
-    // The city brings the game's camera, volcano and input.
-    toolkit::RegisterTypes(engine.Types());
-    ui::RegisterTypes(engine.Types());
-    startup::RegisterStartup(engine);
-    framework::RegisterTypes(engine.Types());
-    game::RegisterTypes(engine.Types());
-    UseSceneFiles(world);
-  }
+  CitySceneTest() { RegisterCityTypes(engine); }
 };
+
+/// The cities as the build made them, with nothing drawn: frames are stepped quickly.
+struct CityViewTest : HeadlessScene {
+  CityViewTest() { RegisterCityTypes(engine); }
+};
+
+/// The scenes of the nine cities.
+constexpr const char* kCityScenes[] = {"first_city", "saltmarsh_bay", "gullhaven",
+                                       "sandmere",   "dunebridge",    "ochre_wells",
+                                       "frostholm",  "pinecrest",     "glacier_point"};
 
 TEST_F(CitySceneTest, TheFirstCityLoadsAndDrawsInstancedFromAboveAtAnAngle) {
   ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty())
@@ -170,6 +190,106 @@ TEST_F(CitySceneTest, EveryLevelForEverPlaysAWholeCityOfItsBiome) {
     EXPECT_GE(cars, 10);
     EXPECT_FALSE(map->Owner().GetComponentsInChildren<game::TriggerSystem>(true).empty())
         << "lava streams";
+  }
+}
+
+/// A box on the screen, in pixels from the bottom left.
+struct ScreenBox {
+  glm::vec2 min, max;
+  bool Overlaps(const ScreenBox& other) const {
+    return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+  }
+  bool Inside(const ScreenBox& other) const {
+    return min.x >= other.min.x && min.y >= other.min.y && max.x <= other.max.x &&
+           max.y <= other.max.y;
+  }
+};
+
+/// The panels that stay over the city during play, on a screen of this size: the progress bar
+/// and the coins at the top, the shop at the bottom. The canvas is 1920 units tall, centred.
+std::vector<ScreenBox> PlayPanels(glm::vec2 screen) {
+  const float unit = screen.y / 1920, middle = screen.x / 2;
+  auto top = [&](float width, float from, float to) {
+    return ScreenBox{{middle - width / 2 * unit, screen.y - to * unit},
+                     {middle + width / 2 * unit, screen.y - from * unit}};
+  };
+  return {top(860, 24, 156), top(300, 176, 272),
+          ScreenBox{{middle - 425 * unit, 28 * unit}, {middle + 425 * unit, 378 * unit}}};
+}
+
+/// Where a box of the world shows on the screen.
+ScreenBox OnScreen(const Camera& camera, const Bounds& bounds) {
+  ScreenBox box{glm::vec2(std::numeric_limits<float>::max()),
+                glm::vec2(std::numeric_limits<float>::lowest())};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 point = glm::mix(bounds.Min(), bounds.Max(),
+                                     glm::vec3(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1));
+    const glm::vec2 at = glm::vec2(camera.WorldToScreenPoint(point));
+    box.min = glm::min(box.min, at);
+    box.max = glm::max(box.max, at);
+  }
+  return box;
+}
+
+// The camera closes in on each target that falls, halfway toward it, and never backs off: in
+// whatever order the targets fall, each one left standing must still show with its marker,
+// clear of the panels: on an older phone and a tall one upright, and across on a laptop.
+TEST_F(CityViewTest, EveryTargetLeftStandingStaysInViewWhicheverFallsFirst) {
+  ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty());
+  // The marker's pin bobs up and down by this much over its rest.
+  constexpr float kBob = 0.7f * 2.4f;
+  for (const glm::ivec2 size :
+       {glm::ivec2(540, 960), glm::ivec2(1080, 2340), glm::ivec2(1280, 720)}) {
+    Screen::Of(engine).SetSize(size.x, size.y);
+    const glm::vec2 screen(size);
+    const std::vector<ScreenBox> panels = PlayPanels(screen);
+    for (const char* city : kCityScenes) {
+      world.LoadScene(city);
+      engine.StepFrames(1);
+      Ref<game::MapManager> map = world.FindObjectOfType<game::MapManager>();
+      Ref<CamManager> manager = world.FindObjectOfType<CamManager>();
+      ASSERT_TRUE(map && manager) << city;
+      Ref<Camera> camera = manager->Camera();
+      const glm::vec3 startPosition = camera->GetTransform().Position();
+      const float startSize = camera->OrthographicSize();
+      std::vector<Ref<game::Destructible>> targets;
+      for (const Ref<game::Destructible>& piece : map->Destructibles())
+        if (piece->IsTarget) targets.push_back(piece);
+      ASSERT_FALSE(targets.empty()) << city;
+
+      std::vector<size_t> order(targets.size());
+      std::iota(order.begin(), order.end(), 0);
+      do {
+        camera->GetTransform().SetPosition(startPosition);
+        camera->SetOrthographicSize(startSize);
+        std::string fallenNames = "none";
+        for (size_t fallen = 0; fallen < order.size(); ++fallen) {
+          for (size_t left = fallen; left < order.size(); ++left) {
+            const Ref<game::Destructible>& target = targets[order[left]];
+            ASSERT_TRUE(target->canvasTarget) << city;
+            Bounds pin =
+                target->canvasTarget->GetComponentInChildren<MeshRenderer>()->WorldBounds();
+            pin.center.y += kBob / 2;
+            pin.extents.y += kBob / 2;
+            const ScreenBox marker = OnScreen(*camera, pin);
+            const glm::vec2 foot(camera->WorldToScreenPoint(target->GetTransform().Position()));
+            const std::string where = fmt::format(
+                "{} at {}x{}, {} fallen, {} at ({:.0f}, {:.0f}): marker ({:.0f}, {:.0f})-({:.0f}, "
+                "{:.0f}), foot ({:.0f}, {:.0f})",
+                city, size.x, size.y, fallenNames, target->Owner().Name(),
+                target->GetTransform().Position().x, target->GetTransform().Position().z,
+                marker.min.x, marker.min.y, marker.max.x, marker.max.y, foot.x, foot.y);
+            EXPECT_TRUE(marker.Inside({{0, 0}, screen})) << where;
+            EXPECT_TRUE(ScreenBox({foot, foot}).Inside({{0, 0}, screen})) << where;
+            for (const ScreenBox& panel : panels) EXPECT_FALSE(marker.Overlaps(panel)) << where;
+          }
+          const Ref<game::Destructible>& falling = targets[order[fallen]];
+          fallenNames = (fallen ? fallenNames + ", " : "") + falling->Owner().Name();
+          manager->ZoomOnTarget(falling->GetTransform());
+          engine.StepFrames(15, 0.1);
+        }
+      } while (std::next_permutation(order.begin(), order.end()));
+    }
   }
 }
 
