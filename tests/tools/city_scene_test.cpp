@@ -10,46 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/register_types.h"
-#include "engine/particles/register_types.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register_types.h"
 #include "engine/platform/screen.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/ui/register_types.h"
-#include "framework/register_types.h"
 #include "game/camera/cam_manager.h"
 #include "game/destruction/destructible.h"
 #include "game/destruction/map_manager.h"
 #include "game/lava/trigger_system.h"
 #include "game/levels/level_manager.h"
 #include "game/props/car.h"
-#include "game/register_types.h"
 #include "game/volcano/volcano.h"
-#include "geometry/register_types.h"
-#include "startup/register_types.h"
+#include "support/city_types.h"
 #include "support/gpu_scene.h"
-#include "toolkit/register_types.h"
 
 namespace cf::test {
 namespace {
-
-/// What a city scene holds, from the engine up: it brings the game's camera, volcano and input.
-void RegisterCityTypes(Engine& engine) {
-  scene::RegisterTypes(engine.Types());
-  animation::RegisterTypes(engine.Types());
-  RegisterPhysicsTypes(engine.Types());
-  RegisterParticleTypes(engine.Types());
-  geometry::RegisterTypes(engine.Types());
-  toolkit::RegisterTypes(engine.Types());
-  ui::RegisterTypes(engine.Types());
-  startup::RegisterStartup(engine);
-  framework::RegisterTypes(engine.Types());
-  game::RegisterTypes(engine.Types());
-  UseSceneFiles(World::Of(engine));
-}
 
 /// The first city as the build made it, loaded from the generated assets folder and drawn.
 struct CitySceneTest : GpuScene {

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/register_types.h"
-#include "engine/particles/register_types.h"
-#include "engine/physics/register_types.h"
-#include "engine/scene/register_types.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/ui/register_types.h"
-#include "framework/register_types.h"
 #include "game/destruction/map_manager.h"
 #include "game/props/car.h"
-#include "game/register_types.h"
-#include "geometry/register_types.h"
 #include "startup/flow_ids.h"
 #include "startup/gameflow.h"
-#include "startup/register_types.h"
+#include "support/city_types.h"
 #include "support/gpu_scene.h"
 
 namespace cf::game {
@@ -26,24 +18,9 @@ namespace {
 
 using State = Destructible::DESTRUCTIBLE_STATE;
 
-void RegisterCityTypes(Engine& engine) {
-  scene::RegisterTypes(engine.Types());
-  animation::RegisterTypes(engine.Types());
-  RegisterPhysicsTypes(engine.Types());
-  RegisterParticleTypes(engine.Types());
-  geometry::RegisterTypes(engine.Types());
-  ui::RegisterTypes(engine.Types());
-  startup::RegisterStartup(engine);
-  framework::RegisterTypes(engine.Types());
-  game::RegisterTypes(engine.Types());
-}
-
 /// The first city as the build made it, in play, drawn.
 struct BurningCityTest : cf::test::GpuScene {
-  BurningCityTest() {
-    RegisterCityTypes(engine);
-    UseSceneFiles(world);
-  }
+  BurningCityTest() { cf::test::RegisterCityTypes(engine); }
   void Play() {
     Ref<SceneObject> object = world.CreateObject("Flow");
     object->SetActive(false);
@@ -163,10 +140,7 @@ TEST_F(BurningCityTest, TheFirstCityCountsItsPiecesAndItsFiresReadAsFireAndAsh) 
 
 /// The same city, not drawn.
 struct CityTrafficTest : cf::test::HeadlessScene {
-  CityTrafficTest() {
-    RegisterCityTypes(engine);
-    UseSceneFiles(world);
-  }
+  CityTrafficTest() { cf::test::RegisterCityTypes(engine); }
 };
 
 TEST_F(CityTrafficTest, ItsCarsKeepToItsRoadsTurningAtCrossingsAndDeadEnds) {
