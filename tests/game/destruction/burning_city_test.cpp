@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/scene_loader.h"
 #include "game/destruction/map_manager.h"
 #include "game/props/car.h"
 #include "startup/flow_ids.h"
