@@ -17,6 +17,9 @@ if(CF_TSAN)
   target_link_options(cf_options INTERFACE -fsanitize=thread)
 endif()
 
+# What the leak checker of the sanitizer build is told to leave out: the OpenGL driver's own memory.
+set(CF_LEAK_SUPPRESSIONS "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+
 # Content that the build makes from assets/ (the city scenes): the engine's second assets folder.
 set(CF_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated)
 
@@ -72,7 +75,7 @@ function(cf_test name)
   target_link_libraries(${name} PRIVATE cf_options ${ARG_DEPS} cf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-                       "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS}")
+                       "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS};${CF_LEAK_SUPPRESSIONS}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
