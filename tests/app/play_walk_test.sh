@@ -279,6 +279,7 @@ if [[ ${1:-} == --inside ]]; then
   expect_log 'WaitTime' 1 30
   await_orange home 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
   sleep 1 # the loading overlay fades out
+  shot home # Home as it stays, to tell the cities apart by later
 
   # Strokes earn the coins that the boosts cost. A boost that is dear is greyed out; a bought one
   # shows its cooldown over its button.
