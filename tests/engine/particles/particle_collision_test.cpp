@@ -72,6 +72,13 @@ struct ParticleTest : ::testing::Test {
     system.GetParticles(out);
     return out;
   }
+  /// Where a single particle sent along x from the origin at 1 m a frame is after ten frames.
+  float RunnerTravel(ParticleSystem& system) {
+    const Particle runner = At({0, 0, 0}, {60, 0, 0});
+    system.SetParticles(std::span(&runner, 1));
+    engine.StepFrames(10);
+    return Read(system).at(0).position.x;
+  }
 };
 
 TEST_F(ParticleTest, GridHitsAgreeWithBulletOnARandomCity) {
@@ -258,12 +265,7 @@ TEST_F(ParticleTest, AFastParticleNeverPassesAThinWall) {
 TEST_F(ParticleTest, MovedAndSunkCollidersAreFollowed) {
   Ref<BoxCollider> wall = Box({5, 0, 0}, {1, 4, 4});
   Ref<ParticleSystem> system = System();
-  const auto travel = [&] {
-    const Particle runner = At({0, 0, 0}, {60, 0, 0});  // 1 m a frame
-    system->SetParticles(std::span(&runner, 1));
-    engine.StepFrames(10);
-    return Read(*system).at(0).position.x;
-  };
+  const auto travel = [&] { return RunnerTravel(*system); };
   EXPECT_NEAR(travel(), 4.4f, 0.01f);
   wall->GetTransform().SetPosition({5, -30, 0});  // the building sank
   EXPECT_NEAR(travel(), 10, 0.01f);
@@ -278,12 +280,7 @@ TEST_F(ParticleTest, ACollidersPoseFollowsItsParentsAndItsOwnMoves) {
   Ref<BoxCollider> wall = Box({5, 0, 0}, {1, 4, 4});
   wall->GetTransform().SetParent(street->TransformRef());
   Ref<ParticleSystem> system = System();
-  const auto travel = [&] {
-    const Particle runner = At({0, 0, 0}, {60, 0, 0});  // 1 m a frame
-    system->SetParticles(std::span(&runner, 1));
-    engine.StepFrames(10);
-    return Read(*system).at(0).position.x;
-  };
+  const auto travel = [&] { return RunnerTravel(*system); };
   EXPECT_NEAR(travel(), 4.4f, 0.01f);
   street->GetTransform().SetPosition({3, 0, 0});  // the wall goes with its street
   EXPECT_NEAR(travel(), 7.4f, 0.01f);
