@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -37,10 +39,15 @@ struct CityViewTest : HeadlessScene {
   CityViewTest() { RegisterCityTypes(engine); }
 };
 
-/// The scenes of the nine cities.
-constexpr const char* kCityScenes[] = {"first_city", "saltmarsh_bay", "gullhaven",
-                                       "sandmere",   "dunebridge",    "ochre_wells",
-                                       "frostholm",  "pinecrest",     "glacier_point"};
+/// The scene of every city the build made, by name.
+std::vector<std::string> CityScenes(const Engine& engine) {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(engine.Options().generatedAssetsFolder / "scenes"))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST_F(CitySceneTest, TheFirstCityLoadsAndDrawsInstancedFromAboveAtAnAngle) {
   ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty())
@@ -214,12 +221,14 @@ TEST_F(CityViewTest, EveryTargetLeftStandingStaysInViewWhicheverFallsFirst) {
   ASSERT_FALSE(engine.Options().generatedAssetsFolder.empty());
   // The marker's pin bobs up and down by this much over its rest.
   constexpr float kBob = 0.7f * 2.4f;
+  const std::vector<std::string> cities = CityScenes(engine);
+  ASSERT_EQ(cities.size(), 9u);
   for (const glm::ivec2 size :
        {glm::ivec2(540, 960), glm::ivec2(1080, 2340), glm::ivec2(1280, 720)}) {
     Screen::Of(engine).SetSize(size.x, size.y);
     const glm::vec2 screen(size);
     const std::vector<ScreenBox> panels = PlayPanels(screen);
-    for (const char* city : kCityScenes) {
+    for (const std::string& city : cities) {
       world.LoadScene(city);
       engine.StepFrames(1);
       Ref<game::MapManager> map = world.FindObjectOfType<game::MapManager>();
