@@ -17,11 +17,14 @@ if(CF_TSAN)
   target_link_options(cf_options INTERFACE -fsanitize=thread)
 endif()
 
-# What the leak checker of the sanitizer build is told to leave out: the OpenGL driver's own memory.
-set(CF_LEAK_SUPPRESSIONS "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-
 # Content that the build makes from assets/ (the city scenes): the engine's second assets folder.
 set(CF_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated)
+
+# What every test that runs the engine is given: both assets folders, and what the leak checker of
+# the sanitizer build is told to leave out (the OpenGL driver's own memory).
+set(CF_TEST_ENVIRONMENT
+    "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS}"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 
 # cf_library(<name> [RECURSE] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # Builds every .cpp of the calling folder (and, with RECURSE, of its topic folders below it) into
@@ -74,8 +77,7 @@ function(cf_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cf_options ${ARG_DEPS} cf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${ARG_ARGS})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-                       "CF_ASSETS=${PROJECT_SOURCE_DIR}/assets;CF_GENERATED_ASSETS=${CF_GENERATED_ASSETS};${CF_LEAK_SUPPRESSIONS}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${CF_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
