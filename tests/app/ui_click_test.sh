@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Presses the sample interface's buttons with a real pointer: runs the program on a virtual
-# display at two window sizes, clicks "Play" (which must not end the program) and then "Quit"
-# (which must). Skips (code 77) when the virtual display or the pointer tool is missing.
+# display at two window sizes, clicks "Play" (which hides the panel's two lines of text and must
+# not end the program) and then "Quit" (which must). Skips (code 77) when the virtual display or
+# its tools are missing.
 #
 # Usage: ui_click_test.sh PROGRAM [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR, it also saves the window as it looked before the clicks, one PNG a size.
@@ -11,11 +12,16 @@ program=$1
 shots=${2:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
-require_tools xvfb-run Xvfb xdotool
-if [[ -n $shots ]] && ! command -v import >/dev/null; then
-  echo "no screenshots: import (imagemagick) is missing" >&2
-  shots=
-fi
+require_tools xvfb-run Xvfb xdotool import convert
+
+# How much the brightness varies (0 to 1) over the strip of the picture where the panel's two lines
+# of text stand: well above 0 while they are shown, 0 on the bare panel.
+text_strip_variation() {
+  local width height strip
+  read -r width height < <(convert "$1" -format '%w %h' info:)
+  strip="$((width * 6 / 10))x$((height * 170 / 1920))+$((width * 2 / 10))+$((height * 470 / 1920))"
+  convert "$1" -crop "$strip" -colorspace gray -format '%[fx:int(1000*standard_deviation)]' info:
+}
 
 # One run at one window size, inside the virtual display.
 if [[ ${1:-} == --inside ]]; then
@@ -24,7 +30,13 @@ if [[ ${1:-} == --inside ]]; then
   trap 'rm -rf "$data"' EXIT
   start_game "$program" "" --scene ui_sample --size "${width}x${height}" --data-dir "$data"
   sleep 2.5  # a few frames drawn, even by a build with sanitizers
-  [[ -n $shots ]] && import -window "$window" "$shots/ui_sample_${width}x${height}.png"
+  import -window "$window" "$data/before.png"
+  [[ -n $shots ]] && cp "$data/before.png" "$shots/ui_sample_${width}x${height}.png"
+  if (($(text_strip_variation "$data/before.png") < 50)); then
+    echo "FAIL ${width}x${height}: the panel's text is not where the test looks for it"
+    kill "$game"
+    exit 1
+  fi
   # The buttons stand in a column centred at 30% of the height from the bottom, in a portrait
   # canvas of 1080 x 1920 units: "Play" is centred 696 units up, "Quit" 456 units up.
   click() {
@@ -35,6 +47,12 @@ if [[ ${1:-} == --inside ]]; then
   sleep 1
   if ! kill -0 "$game" 2>/dev/null; then
     echo "FAIL ${width}x${height}: the program ended after a click on Play"
+    exit 1
+  fi
+  import -window "$window" "$data/after.png"
+  if (($(text_strip_variation "$data/after.png") > 5)); then
+    echo "FAIL ${width}x${height}: a click on Play left the panel's text showing"
+    kill "$game"
     exit 1
   fi
   click 456
@@ -53,7 +71,7 @@ if [[ ${1:-} == --inside ]]; then
     echo "FAIL ${width}x${height}: the program ended with code $code"
     exit 1
   fi
-  echo "ok ${width}x${height}: Play left the program running, Quit ended it"
+  echo "ok ${width}x${height}: Play hid the text and left the program running, Quit ended it"
   exit 0
 fi
 
