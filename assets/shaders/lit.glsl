@@ -2,22 +2,7 @@
 // sun and the sky, darkened by shadows, plus "_EmissionColor".
 #pragma instanced _BaseColor _EmissionColor
 #include "engine.glsl"
-
-#ifdef VERTEX
-out vec3 v_WorldPosition;
-out vec4 v_Color;
-out vec3 v_Emission;
-out vec2 v_UV;
-
-void main() {
-  vec4 world = cf_ObjectToWorld() * vec4(cf_Position, 1.0);
-  v_WorldPosition = world.xyz;
-  v_Color = cf_Color * cf_InstanceColor;
-  v_Emission = cf_InstanceEmission.rgb;
-  v_UV = cf_UV0;
-  gl_Position = cf_MatrixVP * world;
-}
-#endif
+#include "lit_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D _BaseMap;

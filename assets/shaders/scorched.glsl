@@ -5,20 +5,7 @@
 // "_ScorchColor" (alpha: how fully it covers the ground's own colour).
 #pragma instanced _BaseColor _EmissionColor
 #include "engine.glsl"
-
-#ifdef VERTEX
-out vec3 v_WorldPosition;
-out vec4 v_Color;
-out vec3 v_Emission;
-
-void main() {
-  vec4 world = cf_ObjectToWorld() * vec4(cf_Position, 1.0);
-  v_WorldPosition = world.xyz;
-  v_Color = cf_Color * cf_InstanceColor;
-  v_Emission = cf_InstanceEmission.rgb;
-  gl_Position = cf_MatrixVP * world;
-}
-#endif
+#include "lit_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D _BurnMap;
