@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,8 +12,6 @@
 
 #include "child_process.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace cf {
 namespace {
@@ -84,22 +78,13 @@ TEST(Cinderfall, WithoutADisplaySaysWhatToDoAndFails) {
 TEST(Cinderfall, RunsUntilInterruptedOrTerminatedThenEndsCleanly) {
   for (int signal : {SIGINT, SIGTERM}) {
     test::TempDir data;
-    const std::string program = Program(), folder = data.Path().string();
-    const char* arguments[] = {program.c_str(), "--data-dir", folder.c_str(),
-                               "--size",        "90x160",     nullptr};
     // The GPU driver's few allocations at exit are not the program's leaks.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr,
-                          const_cast<char* const*>(arguments), environ),
-              0);
+    test::Child game(
+        {.arguments = {Program(), "--data-dir", data.Path().string(), "--size", "90x160"},
+         .set = {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen"}});
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << signal;
+    const test::Ended ended = game.Stop(signal);
+    EXPECT_EQ(ended.code, 0) << "signal " << signal << ": " << ended.err;
     EXPECT_TRUE(std::filesystem::is_directory(data.Path()));
   }
 }
