@@ -32,6 +32,20 @@ start_game() {
   fi
 }
 
+# Usage: await_end SECONDS
+# Waits at most SECONDS for $game to end and sets $status to its exit code; returns 1 when it is
+# still running.
+await_end() {
+  local _
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && return 1
+  wait "$game"
+  status=$?
+}
+
 # The mean brightness (0 to 255) of the lower 40% of a picture of the window, where the staff
 # console has no rows: the game's sky and ground are bright there, the console's panel is dark.
 lower_brightness() {

@@ -51,7 +51,7 @@ if [[ ${1:-} == --inside ]]; then
     start_game "$program" "$log" --size 540x960 --data-dir "$data/player"
   }
   fail() {
-    echo "FAIL: $1"
+    echo "FAIL: $*"
     [[ -n $shots && -n ${window:-} ]] && import -window "$window" "$shots/walk_failed.png"
     echo "--- the game's log, last lines:"
     tail -n 15 "$log"
@@ -90,6 +90,14 @@ if [[ ${1:-} == --inside ]]; then
       sleep 0.25
     done
     return 1
+  }
+  # Waits for Home once the loading screen has shown $2 times since the launch, and takes the
+  # picture $1 of it as it stays.
+  await_home() {
+    expect_log 'WaitTime' "$2" 30
+    await_orange "$1" 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
+    sleep 1 # the loading overlay fades out
+    shot "$1"
   }
   click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
   # Holds the pointer down at ($2, $3) and moves it through each point that follows, two and a
@@ -276,10 +284,7 @@ if [[ ${1:-} == --inside ]]; then
   }
 
   launch
-  expect_log 'WaitTime' 1 30
-  await_orange home 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
-  sleep 1 # the loading overlay fades out
-  shot home # Home as it stays, to tell the cities apart by later
+  await_home home 1 # Home as it stays, to tell the cities apart by later
 
   # Strokes earn the coins that the boosts cost. A boost that is dear is greyed out; a bought one
   # shows its cooldown over its button.
@@ -296,20 +301,15 @@ if [[ ${1:-} == --inside ]]; then
     click "$x" "$button_y"
     sleep 0.5
     shot "boost_$i"
-    # Right of the seconds left, the cooldown's dark cover.
-    read -r r g b < <(pixel "boost_$i" "$((x + 45))" "$button_y")
-    ((r < 70 && g < 60 && b < 100)) ||
-      fail "boost $i was not bought: its button is not cooling down ($r $g $b)"
+    cooling "boost_$i" "$x" || fail "boost $i was not bought: its button is not cooling down" \
+      "($(pixel "boost_$i" "$((x + 45))" "$button_y"))"
   done
 
   burn_city 240
   sleep 0.5
   shot results
   click 390 797 # REPLAY: the same city from Home
-  expect_log 'WaitTime' 2 30
-  await_orange replay_home 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
-  sleep 1
-  shot replay_home
+  await_home replay_home 2
   (($(grep -cF 'unlock new city event' "$log") == 0)) || fail "the replay moved on to another city"
   diff=$(compare -metric AE -fuzz 10% "$data/home.png" "$data/replay_home.png" null: 2>&1)
   ((diff < 40000)) || fail "Home after the replay shows another city ($diff pixels differ)"
@@ -325,29 +325,17 @@ if [[ ${1:-} == --inside ]]; then
   (($(grep -cF 'unlock new city event' "$log") == 0)) || fail "NEXT CITY moved on before the popup"
   click 200 573
   expect_log 'unlock new city event' 1 5
-  expect_log 'WaitTime' 3 30
-  await_orange next_city 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
-  sleep 1
-  shot next_city
+  await_home next_city 3
   (($(grep -cF 'unlock new city event' "$log") == 1)) || fail "travelling moved on more than one city"
   diff=$(compare -metric AE -fuzz 10% "$data/home.png" "$data/next_city.png" null: 2>&1)
   ((diff > 40000)) || fail "Home after travelling still shows the first city ($diff pixels differ)"
 
   # Quitting, as closing the window does, and coming back: Home on the city reached.
   kill -TERM "$game"
-  for _ in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game" 2>/dev/null && fail "the game did not quit"
-  wait "$game"
-  status=$?
+  await_end 10 || fail "the game did not quit"
   ((status == 0)) || fail "the game quit with status $status"
   launch
-  expect_log 'WaitTime' 1 30
-  await_orange back 120 745 15 || fail "Home's TAP TO ERUPT button is not shown"
-  sleep 1
-  shot back
+  await_home back 1
   diff=$(compare -metric AE -fuzz 10% "$data/next_city.png" "$data/back.png" null: 2>&1)
   ((diff < 40000)) || fail "Home after coming back is not the city reached ($diff pixels differ)"
 

@@ -28,15 +28,17 @@ if [[ ${1:-} == --inside ]]; then
   program=$2 width=$3 height=$4 shots=${5:-}
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
+  fail() {
+    echo "FAIL ${width}x${height}: $1"
+    kill "$game" 2>/dev/null
+    exit 1
+  }
   start_game "$program" "" --scene ui_sample --size "${width}x${height}" --data-dir "$data"
   sleep 2.5  # a few frames drawn, even by a build with sanitizers
   import -window "$window" "$data/before.png"
   [[ -n $shots ]] && cp "$data/before.png" "$shots/ui_sample_${width}x${height}.png"
-  if (($(text_strip_variation "$data/before.png") < 50)); then
-    echo "FAIL ${width}x${height}: the panel's text is not where the test looks for it"
-    kill "$game"
-    exit 1
-  fi
+  (($(text_strip_variation "$data/before.png") >= 50)) ||
+    fail "the panel's text is not where the test looks for it"
   # The buttons stand in a column centred at 30% of the height from the bottom, in a portrait
   # canvas of 1080 x 1920 units: "Play" is centred 696 units up, "Quit" 456 units up.
   click() {
@@ -45,32 +47,13 @@ if [[ ${1:-} == --inside ]]; then
   }
   click 696
   sleep 1
-  if ! kill -0 "$game" 2>/dev/null; then
-    echo "FAIL ${width}x${height}: the program ended after a click on Play"
-    exit 1
-  fi
+  kill -0 "$game" 2>/dev/null || fail "the program ended after a click on Play"
   import -window "$window" "$data/after.png"
-  if (($(text_strip_variation "$data/after.png") > 5)); then
-    echo "FAIL ${width}x${height}: a click on Play left the panel's text showing"
-    kill "$game"
-    exit 1
-  fi
+  (($(text_strip_variation "$data/after.png") <= 5)) ||
+    fail "a click on Play left the panel's text showing"
   click 456
-  for _ in $(seq 50); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game" 2>/dev/null; then
-    echo "FAIL ${width}x${height}: a click on Quit did not end the program"
-    kill "$game"
-    exit 1
-  fi
-  wait "$game"
-  code=$?
-  if ((code != 0)); then
-    echo "FAIL ${width}x${height}: the program ended with code $code"
-    exit 1
-  fi
+  await_end 5 || fail "a click on Quit did not end the program"
+  ((status == 0)) || fail "the program ended with code $status"
   echo "ok ${width}x${height}: Play hid the text and left the program running, Quit ended it"
   exit 0
 fi
